@@ -1,0 +1,4 @@
+// The logo splash, shown once at start-up: fade in, hold, fade out, then the menu. Modal.
+#pragma once
+
+void RunLogoSplash();
