@@ -63,6 +63,8 @@ void RegisterButton(int16_t index, int16_t srcX, int16_t srcY, int16_t width, in
                     int16_t dstX, int16_t dstY, int16_t enabled, int16_t highlight,
                     int16_t imageSlot);
 void DrawHoveredButton();
+// Registers menu button 2 from the row of the current difficulty.
+void RegisterMenuDifficultyButton();
 bool LoadImageSlot(int32_t slot, const char* file, int16_t extra);
 void DrawImageFrame(int16_t slot, int16_t x, int16_t y, int16_t mode);
 void FreeImages();
