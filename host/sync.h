@@ -10,6 +10,8 @@ namespace host {
 struct Event;
 
 Event* CreateEvent(const char* name);
+// One more holder of an open event (as a duplicated handle); closed with CloseEvent.
+Event* RetainEvent(Event* event);
 void CloseEvent(Event* event);
 void SignalEvent(Event* event);
 
