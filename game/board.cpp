@@ -1,0 +1,79 @@
+#include "game/board.h"
+
+#include <cstdio>
+
+#include "engine/platform/platform.h"
+
+int16_t grid[kBoardColumns][kBoardRows];
+int16_t scratchGrid[kBoardColumns][kBoardRows];
+
+GameMode gameMode = GameMode::None;
+int16_t difficulty = 1;
+int16_t puzzleLevel = 1;
+int16_t score = 0;
+int16_t timeLeft = 0;
+int16_t ballsLeft = 0;
+int16_t movesLeft = 0;
+uint8_t gameOver = 0;
+uint8_t wellDone = 0;
+uint8_t boardReady = 0;
+int16_t slideLeftRow = 0;
+int16_t slideRightRow = 0;
+uint8_t levelMissing = 0;
+
+void SetupBoard() {
+    slideLeftRow = -1;
+    slideRightRow = -1;
+    gameOver = 0;
+    wellDone = 0;
+    levelMissing = 0;
+    ballsLeft = static_cast<int16_t>(50 * difficulty);
+    switch (gameMode) {
+    case GameMode::Timed:
+    case GameMode::Score:
+        SetupRandomBoard();
+        break;
+    case GameMode::Puzzle:
+        SetupPuzzleLevel();
+        break;
+    default:
+        break;
+    }
+}
+
+int16_t CountColour(int16_t code) {
+    return CountCode(grid, code);
+}
+
+void SetupRandomBoard() {
+    score = 0;
+    timeLeft = 600;
+    FillRandomBoard(grid);
+}
+
+void FormatLevelFileName(char* name, int16_t level) {
+    std::snprintf(name, 32, "gfx\\level0%d.dat", static_cast<int>(level));
+}
+
+void SetupPuzzleLevel() {
+    if (puzzleLevel > kLastPuzzleLevel) {
+        ShowPuzzleClosingScreen();
+        return;
+    }
+    for (auto& column : grid)
+        for (int16_t& cell : column)
+            cell = CELL_EMPTY;
+    char name[32];
+    FormatLevelFileName(name, puzzleLevel);
+    std::FILE* file = std::fopen(ZPlatform::ResolveAssetPath(name), "r");
+    if (file != nullptr) {
+        ReadLevelValues(file, grid);
+        std::fclose(file);
+    } else {
+        // An empty board would count as a completed level: say so and end the game instead.
+        levelMissing = 1;
+        gameOver = 1;
+        ReportMissingLevel(name);
+    }
+    movesLeft = puzzleLevel;
+}
