@@ -1,0 +1,118 @@
+#include "host/input.h"
+#include "host/host_state.h"
+
+namespace host {
+namespace {
+int gCursorCount = 0;
+KeyboardLayoutObject* const kTheLayout = reinterpret_cast<KeyboardLayoutObject*>(1);
+
+bool ScancodeDown(SDL_Scancode scancode) {
+    if (scancode == SDL_SCANCODE_UNKNOWN)
+        return false;
+    if (detail::TheScript().keysScripted)
+        return detail::TheScript().keyDown[scancode];
+    if (!detail::VideoStarted())
+        return false;
+    SDL_PumpEvents();
+    return SDL_GetKeyboardState(nullptr)[scancode] != 0;
+}
+
+bool LeftButtonDown() {
+    if (detail::TheScript().buttonScripted)
+        return detail::TheScript().leftButton;
+    if (!detail::VideoStarted())
+        return false;
+    return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+}
+
+void WindowOrigin(int* x, int* y) {
+    *x = *y = 0;
+    if (detail::WindowObject* window = detail::LiveWindow())
+        SDL_GetWindowPosition(window->sdl, x, y);
+}
+} // namespace
+
+bool SetKeyboardState(const uint8_t* state) {
+    if (!state)
+        return false;
+    bool anyDown = false;
+    for (int i = 0; i < 256; ++i)
+        anyDown = anyDown || state[i] & 0x80;
+    if (!anyDown && detail::VideoStarted())
+        SDL_ResetKeyboard();
+    return true;
+}
+
+KeyboardLayout GetKeyboardLayout(uint32_t) {
+    return kTheLayout;
+}
+
+int16_t GetAsyncKeyState(int virtualKey) {
+    bool down = false;
+    switch (virtualKey) {
+    case kVkLButton:
+        down = LeftButtonDown();
+        break;
+    case kVkShift:
+        down = ScancodeDown(SDL_SCANCODE_LSHIFT) || ScancodeDown(SDL_SCANCODE_RSHIFT);
+        break;
+    case kVkControl:
+        down = ScancodeDown(SDL_SCANCODE_LCTRL) || ScancodeDown(SDL_SCANCODE_RCTRL);
+        break;
+    case kVkMenu:
+        down = ScancodeDown(SDL_SCANCODE_LALT) || ScancodeDown(SDL_SCANCODE_RALT);
+        break;
+    default:
+        down = ScancodeDown(detail::ScancodeOfVirtualKey(virtualKey));
+        break;
+    }
+    return down ? static_cast<int16_t>(0x8000) : 0;
+}
+
+bool GetCursorPos(Point* point) {
+    if (!point)
+        return false;
+    if (detail::TheScript().pointerScripted) {
+        int x, y;
+        WindowOrigin(&x, &y);
+        point->x = detail::TheScript().pointerX + x;
+        point->y = detail::TheScript().pointerY + y;
+        return true;
+    }
+    if (!detail::VideoStarted())
+        return false;
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    point->x = x;
+    point->y = y;
+    return true;
+}
+
+bool ScreenToClient(WindowHandle window, Point* point) {
+    if (!point || !detail::IsLive(window))
+        return false;
+    int x, y;
+    WindowOrigin(&x, &y);
+    point->x -= x;
+    point->y -= y;
+    return true;
+}
+
+int ShowCursor(bool show) {
+    gCursorCount += show ? 1 : -1;
+    detail::ApplyCursorVisibility();
+    return gCursorCount;
+}
+
+int CursorDisplayCount() {
+    return gCursorCount;
+}
+
+namespace detail {
+void ApplyCursorVisibility() {
+    if (VideoStarted())
+        SDL_ShowCursor(gCursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+} // namespace detail
+
+} // namespace host

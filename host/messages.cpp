@@ -1,0 +1,115 @@
+#include "host/host_state.h"
+#include "host/window.h"
+
+#include <deque>
+
+namespace host {
+namespace {
+std::deque<Message>& Posted() {
+    static std::deque<Message> posted;
+    return posted;
+}
+
+// The longest the blocking wait sleeps in the window system (a scripted foreground gets an
+// empty message at once instead).
+constexpr int kWaitSliceMs = 100;
+
+// Turns one SDL event into a message for the game's window; false when it makes none.
+bool Translate(const SDL_Event& event, Message* message) {
+    detail::WindowObject* window = detail::LiveWindow();
+    if (!window)
+        return false;
+    if (event.type == SDL_QUIT) {
+        // An interrupt from the terminal closes the game like its close box.
+        *message = Message{window, kMsgClose, 0, 0};
+        return true;
+    }
+    if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window->sdl))
+        return false;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        *message = Message{window, kMsgClose, 0, 0};
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+        // A window is active from its creation on (its first activation happens while it is
+        // being made); later changes of the focus become activation messages.
+        const bool active = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        if (active == window->active)
+            return false;
+        window->active = active;
+        *message = Message{window, kMsgActivateApp, active ? 1u : 0u, 0};
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TakePosted(Message* message) {
+    if (Posted().empty())
+        return false;
+    *message = Posted().front();
+    Posted().pop_front();
+    return true;
+}
+
+bool PollWindowSystem(Message* message) {
+    if (!detail::VideoStarted())
+        return false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (Translate(event, message))
+            return true;
+    return false;
+}
+} // namespace
+
+bool PeekMessage(Message* message) {
+    Message taken;
+    if (!TakePosted(&taken) && !PollWindowSystem(&taken))
+        return false;
+    if (message)
+        *message = taken;
+    return true;
+}
+
+bool GetMessage(Message* message) {
+    Message taken;
+    if (!TakePosted(&taken) && !PollWindowSystem(&taken) && !detail::TheScript().foreground &&
+        detail::LiveWindow()) {
+        // Any window-system event, or a slice without one, ends the wait with an empty
+        // message when it makes no message itself, so the caller can look at the focus again.
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, kWaitSliceMs) || !Translate(event, &taken))
+            taken = Message{};
+    }
+    if (message)
+        *message = taken;
+    return taken.message != kMsgQuit;
+}
+
+void TranslateMessage(const Message*) {
+    // Input never enters the queue, so there are no key messages to turn into characters.
+}
+
+intptr_t DispatchMessage(const Message* message) {
+    if (!message || !detail::IsLive(message->window))
+        return 0;
+    return message->window->procedure(message->window, message->message, message->wParam,
+                                      message->lParam);
+}
+
+intptr_t DefWindowProc(WindowHandle, uint32_t, uintptr_t, intptr_t) {
+    return 0;
+}
+
+void PostQuitMessage(int exitCode) {
+    Posted().push_back(Message{nullptr, kMsgQuit, static_cast<uintptr_t>(exitCode), 0});
+}
+
+void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    Posted().push_back(Message{window, message, wParam, lParam});
+}
+
+} // namespace host

@@ -1,0 +1,140 @@
+#include "host/window.h"
+#include "host/host_state.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace host {
+namespace {
+std::map<std::string, WindowProcedure>& Classes() {
+    static std::map<std::string, WindowProcedure> classes;
+    return classes;
+}
+detail::WindowObject* gLive = nullptr;
+WindowObject gDesktop;
+
+void PrepareGLAttributes() {
+    // A double-buffered RGB surface of 5/6/5 bits or better; no depth or stencil buffer.
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+} // namespace
+
+namespace detail {
+WindowObject* LiveWindow() {
+    return gLive;
+}
+bool IsLive(WindowHandle window) {
+    return window && window == gLive;
+}
+void AddLive(WindowObject* window) {
+    gLive = window;
+}
+void RemoveLive(WindowObject* window) {
+    if (gLive == window)
+        gLive = nullptr;
+}
+} // namespace detail
+
+bool RegisterWindowClass(const char* className, WindowProcedure procedure) {
+    if (!className || !procedure)
+        return false;
+    return Classes().emplace(className, procedure).second;
+}
+
+void AdjustWindowRect(int&, int&, int&, int&, uint32_t) {
+    // The window system draws the caption and border outside the client area.
+}
+
+WindowHandle CreateWindow(const char* className, const char* text, uint32_t style, int x, int y,
+                          int width, int height) {
+    auto found = Classes().find(className ? className : "");
+    if (found == Classes().end() || detail::TheScript().failWindow || detail::LiveWindow())
+        return nullptr;
+    if (!detail::HaveDisplay()) {
+        std::fprintf(stderr, "tumbalo: no display to open a window on (DISPLAY is not set)\n");
+        return nullptr;
+    }
+    if (!detail::VideoReady())
+        return nullptr;
+    PrepareGLAttributes();
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    flags |= (style & kStylePopup) ? SDL_WINDOW_BORDERLESS : 0;
+    const bool hidden = detail::TheScript().hiddenWindows || !(style & kStyleVisible);
+    flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    SDL_Window* sdl = SDL_CreateWindow(text ? text : "", x, y, width, height, flags);
+    if (!sdl) {
+        std::fprintf(stderr, "tumbalo: the window cannot be created: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    auto* window = new WindowObject;
+    window->sdl = sdl;
+    window->procedure = found->second;
+    window->style = style;
+    window->clientWidth = width;
+    window->clientHeight = height;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    window->readableByWindowSystem =
+        !hidden && SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11;
+    detail::AddLive(window);
+    detail::ApplyDisplayModeToWindow(window);
+    detail::ApplyCursorVisibility();
+    return window;
+}
+
+bool IsWindow(WindowHandle window) {
+    return detail::IsLive(window);
+}
+
+bool DestroyWindow(WindowHandle window) {
+    if (!detail::IsLive(window))
+        return false;
+    window->procedure(window, kMsgDestroy, 0, 0);
+    SDL_DestroyWindow(window->sdl);
+    detail::RemoveLive(window);
+    delete window;
+    return true;
+}
+
+void SetWindowText(WindowHandle window, const char* text) {
+    if (detail::IsLive(window))
+        SDL_SetWindowTitle(window->sdl, text ? text : "");
+}
+
+void ShowWindow(WindowHandle window, int command) {
+    if (!detail::IsLive(window) || detail::TheScript().hiddenWindows)
+        return;
+    if (command == kShowMinimize)
+        SDL_MinimizeWindow(window->sdl);
+    else
+        SDL_ShowWindow(window->sdl);
+}
+
+void UpdateWindow(WindowHandle window) {
+    if (!detail::IsLive(window))
+        return;
+    // Paints the new window with its black background.
+    SDL_PumpEvents();
+}
+
+WindowHandle ForegroundWindow() {
+    WindowObject* window = detail::LiveWindow();
+    if (!window)
+        return nullptr;
+    if (detail::TheScript().foreground)
+        return detail::TheScript().foreground() ? window : nullptr;
+    return SDL_GetKeyboardFocus() == window->sdl ? window : nullptr;
+}
+
+WindowHandle DesktopWindow() {
+    return &gDesktop;
+}
+
+} // namespace host
