@@ -329,7 +329,16 @@ uint32_t SoundNotify::AddRef() {
 uint32_t SoundNotify::Release() {
     uint32_t left = impl->refs.fetch_sub(1) - 1;
     if (left == 0) {
+        // The positions go with the interface that set them, and with them the buffer's hold
+        // on their events: events made again under the same names start fresh.
         SoundBuffer* buffer = impl->buffer;
+        std::vector<PositionNotify> notes;
+        {
+            std::lock_guard<std::mutex> guard(TheMixer().mutex);
+            notes.swap(buffer->impl->state.notes);
+        }
+        for (const PositionNotify& note : notes)
+            CloseEvent(note.event);
         delete impl;
         buffer->Release();
     }
