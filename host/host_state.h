@@ -57,6 +57,7 @@ struct Script {
 
     bool keysScripted = false;
     bool keyDown[SDL_NUM_SCANCODES] = {};
+    std::function<void()> keyPoll;
     bool pointerScripted = false;
     int pointerX = 0;
     int pointerY = 0;

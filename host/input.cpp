@@ -9,8 +9,11 @@ KeyboardLayoutObject* const kTheLayout = reinterpret_cast<KeyboardLayoutObject*>
 bool ScancodeDown(SDL_Scancode scancode) {
     if (scancode == SDL_SCANCODE_UNKNOWN)
         return false;
-    if (detail::TheScript().keysScripted)
+    if (detail::TheScript().keysScripted) {
+        if (detail::TheScript().keyPoll)
+            detail::TheScript().keyPoll();
         return detail::TheScript().keyDown[scancode];
+    }
     if (!detail::VideoStarted())
         return false;
     SDL_PumpEvents();

@@ -53,6 +53,11 @@ void SetKeyDown(int virtualKey, bool down) {
         S().keyDown[scancode] = down;
 }
 
+void SetKeyPoll(std::function<void()> poll) {
+    S().keysScripted = true;
+    S().keyPoll = std::move(poll);
+}
+
 void SetPointer(int clientX, int clientY) {
     S().pointerScripted = true;
     S().pointerX = clientX;
