@@ -21,8 +21,11 @@ bool ScancodeDown(SDL_Scancode scancode) {
 }
 
 bool LeftButtonDown() {
-    if (detail::TheScript().buttonScripted)
+    if (detail::TheScript().buttonScripted) {
+        if (detail::TheScript().keyPoll)
+            detail::TheScript().keyPoll();
         return detail::TheScript().leftButton;
+    }
     if (!detail::VideoStarted())
         return false;
     return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;

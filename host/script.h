@@ -41,8 +41,8 @@ void SetNoCounter(std::function<uint32_t()> nowMs);
 // Keyboard: the physical key with this (left- or right-hand) virtual-key code is up or down.
 // kVkShift / kVkControl / kVkMenu name the left-hand key.
 void SetKeyDown(int virtualKey, bool down);
-// Called before every read of a scripted key, so a test can press and release keys while the
-// game waits for a key to come up.
+// Called before every read of a scripted key or of the scripted left button, so a test can
+// press and release keys and the button while the game waits for them to come up.
 void SetKeyPoll(std::function<void()> poll);
 // Mouse: the pointer in client pixels of the game window (may lie outside it), the left button.
 void SetPointer(int clientX, int clientY);
