@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# The suites that run after the main ctest (./test calls this with DISPLAY, SDL_AUDIODRIVER and
+# LP_NUM_THREADS set): each needs a build of its own beside build/.
+#
+#   asan   the whole unit and scenario suite built with ASan+UBSan (build-asan)
+#   tsan   the audio tests and the game-loop tests built with TSan (build-tsan)
+#   fuzz   every fuzz target built by clang with libFuzzer, ASan and UBSan (build-fuzz), a
+#          fixed number of executions each over its seed corpus and regression inputs
+#   leak   the real program, built with ASan (build-asan), driven from start-up to shutdown
+#          through every screen by the end-to-end driver, with LeakSanitizer on at exit
+#
+# Usage: tools/scripts/extra-suites.sh [stage...]       (default: all four, in that order)
+#        tools/scripts/extra-suites.sh --campaign [seconds per target, default 600]
+# The campaign is the longer fuzzing run; new inputs it finds stay in build-fuzz/corpus/.
+# The assets come from the main build's program folder build/game (run ./test or ./run first).
+# TUMBALO_EXTRA_PREFIX (default "build") names the folders: <prefix>-asan, <prefix>-tsan, ...
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+jobs=$(nproc)
+program_assets=$root/build/game
+prefix=$root/${TUMBALO_EXTRA_PREFIX:-build}
+
+failures=()
+log_dir=$prefix-logs
+mkdir -p "$log_dir"
+
+# Fixed execution counts for the short runs; a target not named here gets the default.
+declare -A fuzz_runs=(
+    [fuzz_prefs]=20000 [fuzz_level]=20000 [fuzz_wav_chunks]=200000 [fuzz_wav_effect]=20000
+    [fuzz_ogg_effect]=4000 [fuzz_ogg_stream]=4000 [fuzz_image]=6000 [fuzz_web_body]=1500
+    [fuzz_highscore]=1500
+)
+default_fuzz_runs=5000
+
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+
+run_stage() {
+    local name=$1
+    shift
+    local started=$SECONDS
+    echo "==== extra suite: $name"
+    if "$@"; then
+        echo "==== PASS $name ($((SECONDS - started)) s)"
+    else
+        echo "==== FAIL $name ($((SECONDS - started)) s)"
+        failures+=("$name")
+    fi
+}
+
+configure() { # folder, extra cmake arguments...
+    local folder=$1
+    shift
+    cmake -G Ninja -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" \
+        >"$log_dir/$(basename "$folder")-configure.log" 2>&1 ||
+        { tail -30 "$log_dir/$(basename "$folder")-configure.log"; return 1; }
+}
+
+build() { # folder, targets...
+    local folder=$1
+    shift
+    ninja -C "$folder" -j "$jobs" "$@" >"$log_dir/$(basename "$folder")-build.log" 2>&1 ||
+        { grep -E "error|FAILED" "$log_dir/$(basename "$folder")-build.log" | head -40; return 1; }
+}
+
+# The sanitized builds do not run the asset generator: they take the main build's assets.
+copy_assets() { # program folder
+    local folder=$1
+    [ -d "$program_assets/gfx" ] || { echo "no assets in build/game: build the main tree first"; return 1; }
+    mkdir -p "$folder"
+    rm -rf "$folder/gfx" "$folder/snd"
+    cp -r "$program_assets/gfx" "$program_assets/snd" "$folder/"
+}
+
+# The targets a test folder's build needs: every folder under tests/ except the fuzz targets'
+# own libFuzzer build.
+stage_asan() {
+    configure "$prefix-asan" -DTUMBALO_SANITIZE=address || return 1
+    build "$prefix-asan" tests/all tumbalo || return 1
+    copy_assets "$prefix-asan/game" || return 1
+    # The end-to-end test runs in the leak stage, against this build's program.
+    ctest --test-dir "$prefix-asan" --output-on-failure -j "$jobs" -E '^e2e' \
+        >"$log_dir/asan-ctest.log" 2>&1
+    local status=$?
+    tail -15 "$log_dir/asan-ctest.log"
+    if grep -qE "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$log_dir/asan-ctest.log"; then
+        echo "sanitizer report in build-logs/asan-ctest.log:"
+        grep -E -A12 "ERROR: AddressSanitizer|runtime error:" "$log_dir/asan-ctest.log" | head -60
+        return 1
+    fi
+    return $status
+}
+
+# Audio: the tests labelled audio. Game loop: the shell's scenario tests (tests/game), whose
+# frames run the music stream's thread beside the main loop.
+stage_tsan() {
+    configure "$prefix-tsan" -DTUMBALO_SANITIZE=thread || return 1
+    local targets=()
+    [ -d "$root/tests/audio" ] && targets+=(tests/audio/all)
+    [ -d "$root/tests/game" ] && targets+=(tests/game/all)
+    build "$prefix-tsan" "${targets[@]}" || return 1
+    copy_assets "$prefix-tsan/game" || return 1
+    local status=0
+    for dir in audio game; do
+        [ -d "$prefix-tsan/tests/$dir" ] || continue
+        # llvmpipe's own threads are not instrumented: one rendering thread keeps reports ours.
+        LP_NUM_THREADS=0 ctest --test-dir "$prefix-tsan/tests/$dir" --output-on-failure \
+            -j "$jobs" >"$log_dir/tsan-$dir-ctest.log" 2>&1 || status=1
+        tail -5 "$log_dir/tsan-$dir-ctest.log"
+        if grep -q "WARNING: ThreadSanitizer" "$log_dir/tsan-$dir-ctest.log"; then
+            grep -A30 "WARNING: ThreadSanitizer" "$log_dir/tsan-$dir-ctest.log" | head -80
+            status=1
+        fi
+    done
+    return $status
+}
+
+build_fuzz() {
+    CC=clang-14 CXX=clang++-14 configure "$prefix-fuzz" -DTUMBALO_SANITIZE=address \
+        -DTUMBALO_FUZZ=ON -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
+        -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link || return 1
+    build "$prefix-fuzz" fuzz_all || return 1
+    "$prefix-fuzz/tests/fuzz/fuzz_seeds" "$prefix-fuzz/tests/fuzz/seeds" \
+        "$program_assets" >/dev/null
+}
+
+# One target: fuzz_target <name> <libFuzzer limit option>
+fuzz_target() {
+    local name=$1 limit=$2
+    local dir=$prefix-fuzz/tests/fuzz
+    mkdir -p "$dir/corpus/$name" "$dir/artifacts"
+    local regress=$root/tests/fuzz/regress/$name
+    local inputs=("$dir/corpus/$name" "$dir/seeds/$name")
+    [ -d "$regress" ] && inputs+=("$regress")
+    (cd "$dir" && SDL_AUDIODRIVER=dummy ./"$name" "$limit" -timeout=20 -rss_limit_mb=2560 \
+        -print_final_stats=1 -artifact_prefix="$dir/artifacts/$name-" "${inputs[@]}") \
+        >"$log_dir/fuzz-$name.log" 2>&1
+    local status=$?
+    local done_line
+    done_line=$(grep -E "^Done [0-9]+ runs" "$log_dir/fuzz-$name.log" | tail -1)
+    if [ $status -ne 0 ]; then
+        echo "  $name: FAILED (build-logs/fuzz-$name.log; artifacts in build-fuzz/tests/fuzz/artifacts)"
+        grep -E -A25 "ERROR: |runtime error:|deadly signal|Test unit written" "$log_dir/fuzz-$name.log" | head -50
+        return 1
+    fi
+    echo "  $name: ${done_line:-no summary}"
+}
+
+stage_fuzz() {
+    build_fuzz || return 1
+    local status=0
+    while read -r name; do
+        [ -n "$name" ] || continue
+        fuzz_target "$name" "-runs=${fuzz_runs[$name]:-$default_fuzz_runs}" || status=1
+    done <"$prefix-fuzz/tests/fuzz/targets.txt"
+    return $status
+}
+
+campaign() {
+    local seconds=${1:-600}
+    build_fuzz || return 1
+    local status=0
+    while read -r name; do
+        [ -n "$name" ] || continue
+        echo "  $name: $seconds s"
+        fuzz_target "$name" "-max_total_time=$seconds" || status=1
+    done <"$prefix-fuzz/tests/fuzz/targets.txt"
+    return $status
+}
+
+# The program built with ASan, through every screen, then shut down: LeakSanitizer reports
+# what is still allocated at exit (the system libraries' own allocations are suppressed).
+stage_leak() {
+    [ -x "$prefix-asan/game/tumbalo" ] || { echo "the asan stage builds the program first"; return 1; }
+    [ -x "$root/tests/e2e/play_through.py" ] || { echo "no end-to-end driver"; return 1; }
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:fast_unwind_on_malloc=0" \
+        LSAN_OPTIONS="suppressions=$root/tests/e2e/lsan.supp:print_suppressions=0" \
+        python3 "$root/tests/e2e/play_through.py" --program "$prefix-asan/game/tumbalo" \
+        --leak-check --work "$prefix-asan/e2e" >"$log_dir/leak.log" 2>&1
+    local status=$?
+    tail -20 "$log_dir/leak.log"
+    if grep -q "ERROR: LeakSanitizer\|ERROR: AddressSanitizer" "$log_dir/leak.log"; then
+        grep -A40 "ERROR: LeakSanitizer\|ERROR: AddressSanitizer" "$log_dir/leak.log" | head -80
+        return 1
+    fi
+    return $status
+}
+
+if [ "${1:-}" = "--campaign" ]; then
+    run_stage "fuzz campaign" campaign "${2:-600}"
+else
+    stages=("$@")
+    [ ${#stages[@]} -eq 0 ] && stages=(asan tsan fuzz leak)
+    for s in "${stages[@]}"; do
+        case $s in
+        asan) run_stage "ASan+UBSan unit and scenario suite" stage_asan ;;
+        tsan) run_stage "TSan audio and game-loop tests" stage_tsan ;;
+        fuzz) run_stage "short fuzz runs" stage_fuzz ;;
+        leak) run_stage "leak check over a scripted run" stage_leak ;;
+        *) echo "unknown stage: $s"; failures+=("$s") ;;
+        esac
+    done
+fi
+
+if [ ${#failures[@]} -ne 0 ]; then
+    echo "==== extra suites FAILED: ${failures[*]}"
+    exit 1
+fi
+echo "==== extra suites passed"
