@@ -98,6 +98,10 @@ bool ChangeDisplaySettings(const DisplaySettings* settings, uint32_t) {
     return true;
 }
 
+bool DisplayModeChanged() {
+    return gChanged;
+}
+
 int ScreenWidth() {
     DisplaySettings settings;
     return EnumCurrentSettings(&settings) ? static_cast<int>(settings.pelsWidth) : 0;

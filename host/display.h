@@ -30,5 +30,7 @@ struct DisplaySettings {
 bool EnumCurrentSettings(DisplaySettings* settings);
 // True when the change was made.
 bool ChangeDisplaySettings(const DisplaySettings* settings, uint32_t flags);
+// True while a changed (fullscreen) mode is in force.
+bool DisplayModeChanged();
 
 } // namespace host

@@ -46,7 +46,8 @@ bool DeleteContext(GLContext context);
 bool SwapBuffers(DeviceContext dc);
 
 // The OpenGL extension string followed by the window system's extension names (GLX under
-// X11), blank-separated. Null when no context is current.
+// X11), blank-separated; when the window system offers swap control, "WGL_EXT_swap_control"
+// is named too, the name the engine looks for. Null when no context is current.
 const char* GetExtensionsString();
 
 // Extension entry points. "wglSwapIntervalEXT" is served by a host function over SDL's swap

@@ -5,6 +5,7 @@
 #include <GL/glx.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 struct host::DeviceContextObject {
@@ -23,6 +24,18 @@ int SwapIntervalEXT(int interval) {
     return SDL_GL_SetSwapInterval(interval) == 0 ? 1 : 0;
 }
 
+// True when names, a blank-separated list, holds name as one whole entry.
+bool HasName(const std::string& names, const char* name) {
+    const size_t length = std::strlen(name);
+    for (size_t at = names.find(name); at != std::string::npos; at = names.find(name, at + 1)) {
+        const bool starts = at == 0 || names[at - 1] == ' ';
+        const bool ends = at + length == names.size() || names[at + length] == ' ';
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
 std::string WindowSystemExtensions() {
     detail::WindowObject* window = detail::LiveWindow();
     SDL_SysWMinfo info;
@@ -30,8 +43,18 @@ std::string WindowSystemExtensions() {
     if (!window || !SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11)
         return {};
     Display* display = info.info.x11.display;
-    const char* names = glXQueryExtensionsString(display, DefaultScreen(display));
-    return names ? names : "";
+    const char* found = glXQueryExtensionsString(display, DefaultScreen(display));
+    std::string names = found ? found : "";
+    // Swap control of the window system, under the name the engine looks for. SDL's swap
+    // interval serves any of these.
+    for (const char* swapControl :
+         {"GLX_EXT_swap_control", "GLX_MESA_swap_control", "GLX_SGI_swap_control"}) {
+        if (HasName(names, swapControl)) {
+            names += " WGL_EXT_swap_control";
+            break;
+        }
+    }
+    return names;
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "host/input.h"
+
 #include "host/host_state.h"
+#include <X11/Xlib.h>
 
 namespace host {
 namespace {
@@ -20,6 +22,26 @@ bool ScancodeDown(SDL_Scancode scancode) {
     return SDL_GetKeyboardState(nullptr)[scancode] != 0;
 }
 
+// The pointer straight from the X server: SDL's own global state goes stale outside the window.
+bool QueryX11Pointer(int* x, int* y, bool* leftButton) {
+    detail::WindowObject* window = detail::LiveWindow();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* display = info.info.x11.display;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX,
+                       &windowY, &mask))
+        return false;
+    *x = rootX;
+    *y = rootY;
+    *leftButton = (mask & Button1Mask) != 0;
+    return true;
+}
+
 bool LeftButtonDown() {
     if (detail::TheScript().buttonScripted) {
         if (detail::TheScript().keyPoll)
@@ -28,6 +50,10 @@ bool LeftButtonDown() {
     }
     if (!detail::VideoStarted())
         return false;
+    int x = 0, y = 0;
+    bool left = false;
+    if (QueryX11Pointer(&x, &y, &left))
+        return left;
     return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
 }
 
@@ -88,7 +114,9 @@ bool GetCursorPos(Point* point) {
     if (!detail::VideoStarted())
         return false;
     int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
+    bool left = false;
+    if (!QueryX11Pointer(&x, &y, &left))
+        SDL_GetGlobalMouseState(&x, &y);
     point->x = x;
     point->y = y;
     return true;
