@@ -1,0 +1,162 @@
+// The real host on a display of the test's own: windows, frames, the close box, and input sent
+// from outside the program (xdotool).
+#include "window_manager.h"
+
+#include "engine/platform/game_window.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/polled_input.h"
+#include "host/display.h"
+#include "host/script.h"
+#include "host/window.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kTitle = "TUMBALO REAL HOST";
+
+bool Shell(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
+
+// Pumps messages until done() holds or two seconds have passed.
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done())
+            return true;
+        ZGameWindow::PumpOneMessage();
+    }
+    return done();
+}
+
+class RealHost : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        host::script::Reset();
+        host::script::RecordMessageBoxes();
+        Shell("xdotool keyup Escape mouseup 1");
+    }
+    void TearDown() override {
+        delete window_;
+        window_ = nullptr;
+        host::script::Reset();
+    }
+    bool Create(bool windowed, int16_t width = 640, int16_t height = 480) {
+        window_ = new ZGameWindow;
+        return window_->Create(width, height, 16, windowed, kTitle);
+    }
+    ZGameWindow* window_ = nullptr;
+};
+
+TEST_F(RealHost, WindowedCreateSucceedsAndShowsItsFrames) {
+    ASSERT_TRUE(Create(true));
+    EXPECT_EQ(gFullscreen, 0);
+    EXPECT_FALSE(host::DisplayModeChanged());
+    EXPECT_TRUE(host::script::MessageBoxes().empty());
+    EXPECT_EQ(host::ForegroundWindow(), gWindowHandle);
+
+    // A frame drawn in two colours: the front buffer shows it after the frame end.
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 10, 10);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ZGameWindow::EndFrame(true);
+    std::vector<unsigned char> pixels(640 * 480 * 4);
+    ASSERT_TRUE(host::ReadFrontBuffer(0, 0, 640, 480, pixels.data()));
+    // Bottom-left corner (first row delivered) blue, the rest red.
+    EXPECT_EQ(pixels[0], 0);
+    EXPECT_EQ(pixels[2], 255);
+    const size_t topRight = (479 * 640 + 639) * 4;
+    EXPECT_EQ(pixels[topRight], 255);
+    EXPECT_EQ(pixels[topRight + 2], 0);
+    EXPECT_EQ(pixels[topRight + 3], 255);
+    EXPECT_FALSE(host::ReadFrontBuffer(600, 0, 100, 10, pixels.data()));
+}
+
+TEST_F(RealHost, FullscreenCreateSwitchesTheModeAndTheDestructorGivesItBack) {
+    ASSERT_TRUE(Create(false));
+    EXPECT_EQ(gFullscreen, 1);
+    EXPECT_TRUE(host::DisplayModeChanged());
+    EXPECT_EQ(host::ScreenWidth(), 640);
+    EXPECT_EQ(host::ScreenHeight(), 480);
+
+    // Another program comes to the front: the desktop's mode returns; back: the game's mode.
+    host::PostMessage(gWindowHandle, host::kMsgActivateApp, 0, 0);
+    ZGameWindow::PumpOneMessage();
+    EXPECT_FALSE(host::DisplayModeChanged());
+    host::PostMessage(gWindowHandle, host::kMsgActivateApp, 1, 0);
+    ZGameWindow::PumpOneMessage();
+    EXPECT_TRUE(host::DisplayModeChanged());
+
+    delete window_;
+    window_ = nullptr;
+    EXPECT_FALSE(host::DisplayModeChanged());
+}
+
+TEST_F(RealHost, FramesEndAtLeast14msApart) {
+    ASSERT_TRUE(Create(true));
+    ZGameWindow::EndFrame(true);
+    uint32_t previous = gLastFrameMs;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 30; ++i) {
+        ZGameWindow::EndFrame(true);
+        EXPECT_GE(gLastFrameMs - previous, 14u) << "frame " << i;
+        previous = gLastFrameMs;
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30 * 14 - 1));
+}
+
+TEST_F(RealHost, CloseBoxSetsTheClosingFlagAndLeavesTheWindowStanding) {
+    ASSERT_TRUE(Create(true));
+    EXPECT_FALSE(ZGameWindow::IsClosing());
+    ASSERT_TRUE(ClickCloseBox(kTitle));
+    EXPECT_TRUE(PumpUntil([] { return ZGameWindow::IsClosing(); }));
+    EXPECT_TRUE(host::IsWindow(gWindowHandle));
+}
+
+TEST_F(RealHost, KeysFromOutsideAreSeenWhileHeld) {
+    ASSERT_TRUE(Create(true));
+    ASSERT_TRUE(PumpUntil([] { return host::ForegroundWindow() == gWindowHandle; }));
+    EXPECT_FALSE(ZPolledInput::IsKeyHeld(ZKey::Escape));
+    ASSERT_TRUE(Shell("xdotool keydown Escape"));
+    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::IsKeyHeld(ZKey::Escape); }));
+    EXPECT_FALSE(ZPolledInput::IsKeyHeld(ZKey::F12));
+    ASSERT_TRUE(Shell("xdotool keyup Escape"));
+    EXPECT_TRUE(PumpUntil([] { return !ZPolledInput::IsKeyHeld(ZKey::Escape); }));
+
+    ASSERT_TRUE(Shell("xdotool keydown Shift_R"));
+    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::IsKeyHeld(ZKey::LeftShift); }));
+    ASSERT_TRUE(Shell("xdotool keyup Shift_R"));
+    EXPECT_TRUE(PumpUntil([] { return !ZPolledInput::IsKeyHeld(ZKey::RightShift); }));
+}
+
+TEST_F(RealHost, PointerAndButtonFromOutside) {
+    // A small window sits centred: (160, 120) on the 640 x 480 screen.
+    ASSERT_TRUE(Create(true, 320, 240));
+    ASSERT_TRUE(Shell("xdotool mousemove 200 150"));
+    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::PointerX() == 40; }));
+    EXPECT_EQ(ZPolledInput::PointerY(), 30);
+    // Outside the window: negative, not clamped.
+    ASSERT_TRUE(Shell("xdotool mousemove 10 20"));
+    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::PointerX() == -150; }));
+    EXPECT_EQ(ZPolledInput::PointerY(), -100);
+
+    EXPECT_FALSE(ZPolledInput::IsLeftButtonHeld());
+    ASSERT_TRUE(Shell("xdotool mousemove 200 150 mousedown 1"));
+    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::IsLeftButtonHeld(); }));
+    ASSERT_TRUE(Shell("xdotool mouseup 1"));
+    EXPECT_TRUE(PumpUntil([] { return !ZPolledInput::IsLeftButtonHeld(); }));
+}
+
+} // namespace
