@@ -39,6 +39,9 @@ bool IsLive(WindowHandle window);
 void AddLive(WindowObject* window);
 void RemoveLive(WindowObject* window);
 
+// Puts an icon of LoadIcon on the window (nothing for null).
+void SetWindowIcon(SDL_Window* window, IconHandle icon);
+
 // Display modes: a popup window follows the mode in force (fullscreen while it is changed).
 void ApplyDisplayModeToWindow(WindowObject* window);
 

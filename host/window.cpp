@@ -7,8 +7,13 @@
 
 namespace host {
 namespace {
-std::map<std::string, WindowProcedure>& Classes() {
-    static std::map<std::string, WindowProcedure> classes;
+struct WindowClass {
+    WindowProcedure procedure;
+    IconHandle icon;
+};
+
+std::map<std::string, WindowClass>& Classes() {
+    static std::map<std::string, WindowClass> classes;
     return classes;
 }
 detail::WindowObject* gLive = nullptr;
@@ -42,10 +47,10 @@ void RemoveLive(WindowObject* window) {
 }
 } // namespace detail
 
-bool RegisterWindowClass(const char* className, WindowProcedure procedure) {
+bool RegisterWindowClass(const char* className, WindowProcedure procedure, IconHandle icon) {
     if (!className || !procedure)
         return false;
-    return Classes().emplace(className, procedure).second;
+    return Classes().emplace(className, WindowClass{procedure, icon}).second;
 }
 
 void AdjustWindowRect(int&, int&, int&, int&, uint32_t) {
@@ -75,7 +80,8 @@ WindowHandle CreateWindow(const char* className, const char* text, uint32_t styl
     }
     auto* window = new WindowObject;
     window->sdl = sdl;
-    window->procedure = found->second;
+    window->procedure = found->second.procedure;
+    detail::SetWindowIcon(sdl, found->second.icon);
     window->style = style;
     window->clientWidth = width;
     window->clientHeight = height;

@@ -44,8 +44,14 @@ constexpr int kShowMinimize = 6;
 int ScreenWidth();
 int ScreenHeight();
 
-// A window class: its name and window procedure. Registering a name twice keeps the first.
-bool RegisterWindowClass(const char* className, WindowProcedure procedure);
+// Icons built into the program, by resource name ("PELMORA_ICON"); null for an unknown name.
+struct IconObject;
+using IconHandle = IconObject*;
+IconHandle LoadIcon(const char* resourceName);
+
+// A window class: its name, window procedure and icon (may be null). Registering a name twice
+// keeps the first.
+bool RegisterWindowClass(const char* className, WindowProcedure procedure, IconHandle icon);
 
 // The outer size of a window whose client area is width x height in the given style. The
 // window system draws any frame outside the client area, so the outer size is the client size.

@@ -68,7 +68,7 @@ bool ZGameWindow::Create(int16_t width, int16_t height, int16_t depth, bool wind
     }
     const int screenWidth = host::ScreenWidth();
     const int screenHeight = host::ScreenHeight();
-    host::RegisterWindowClass(title, &WindowProc);
+    host::RegisterWindowClass(title, &WindowProc, host::LoadIcon("PELMORA_ICON"));
 
     int left = 0, top = 0, right = width, bottom = height;
     host::AdjustWindowRect(left, top, right, bottom, style);
