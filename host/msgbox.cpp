@@ -1,5 +1,8 @@
 #include "host/msgbox.h"
 
+#include "host/host_state.h"
+#include "host/window.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -16,15 +19,20 @@ bool BoxesGoToStderr() {
 }
 } // namespace
 
-void SetMessageBoxRecorder(MessageBoxRecorder recorder) { gRecorder = recorder; }
+void SetMessageBoxRecorder(MessageBoxRecorder recorder) {
+    gRecorder = recorder;
+}
 
 void ShowMessageBox(const char* title, const char* text) {
     if (gRecorder) {
         gRecorder(title, text);
         return;
     }
+    // The box belongs to the window in front, so it stays above a fullscreen game window.
+    WindowHandle front = ForegroundWindow();
+    SDL_Window* owner = front ? front->sdl : nullptr;
     if (!BoxesGoToStderr() &&
-        SDL_ShowSimpleMessageBox(0, title ? title : "", text ? text : "", nullptr) == 0)
+        SDL_ShowSimpleMessageBox(0, title ? title : "", text ? text : "", owner) == 0)
         return;
     std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
 }
