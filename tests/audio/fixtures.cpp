@@ -265,8 +265,13 @@ void Pump::Run() {
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        if (!host::MixForTests(block.data(), kBlock))
+        if (!host::MixForTests(block.data(), kBlock)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1)); // no device open
+            start = Clock::now() -
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                        blocks * kBlock / (44100.0 * (speed_ > 0 ? speed_ : 1))));
             continue;
+        }
         blocks += 1;
         std::lock_guard<std::mutex> guard(mutex_);
         recording_.insert(recording_.end(), block.begin(), block.end());

@@ -1,0 +1,277 @@
+// Streamed music: the stream thread refilling the halves of the stream buffer as play passes
+// them, heard through the mixer paced like a sound card.
+#include <chrono>
+#include <memory>
+
+#include "engine/audio/audio_source.h"
+#include "tests/audio/fixtures.h"
+
+using namespace audio_test;
+
+namespace {
+
+constexpr size_t kHalfFrames = 4096; // 16384 bytes of 16-bit stereo
+
+class AudioStream : public AudioTest {};
+
+struct Track {
+    std::string path;
+    std::vector<int16_t> pcm; // what the decoder gives, stereo
+};
+
+Track MakeTrack(const std::string& name, double seconds, double hz, double amplitude) {
+    Track track;
+    std::vector<uint8_t> ogg = EncodeOgg(Tone(hz, 44100, 2, seconds, amplitude), 44100, 2);
+    track.path = WriteFile(name, ogg);
+    track.pcm = DecodeOgg(ogg, nullptr, nullptr);
+    return track;
+}
+
+// What each refill writes, in order: the next half of the track; at its end the rest of the
+// half stays silent and, looping, the next half starts again from the beginning.
+std::vector<std::vector<int16_t>> Refills(const std::vector<int16_t>& pcm, size_t count,
+                                          bool loop) {
+    const size_t frames = pcm.size() / 2;
+    std::vector<std::vector<int16_t>> halves;
+    size_t cursor = 0;
+    bool ended = false;
+    while (halves.size() < count) {
+        std::vector<int16_t> half(kHalfFrames * 2, 0);
+        if (!ended) {
+            size_t n = std::min(kHalfFrames, frames - cursor);
+            std::copy(pcm.begin() + 2 * cursor, pcm.begin() + 2 * (cursor + n), half.begin());
+            cursor += n;
+            if (n < kHalfFrames) {
+                cursor = 0;
+                ended = !loop;
+            }
+        }
+        halves.push_back(half);
+    }
+    return halves;
+}
+
+// Number of halves of the recording, from `first` on, that differ from the expected refills.
+int MismatchedHalves(const std::vector<int16_t>& recording, size_t first,
+                     const std::vector<std::vector<int16_t>>& refills, double gain) {
+    int bad = 0;
+    for (size_t k = 0; k < refills.size(); ++k) {
+        size_t base = (first + k) * kHalfFrames * 2;
+        if (base + kHalfFrames * 2 > recording.size())
+            break;
+        for (size_t i = 0; i < kHalfFrames * 2; ++i) {
+            if (std::abs(recording[base + i] - refills[k][i] * gain) > 1.0) {
+                ++bad;
+                break;
+            }
+        }
+    }
+    return bad;
+}
+
+size_t LongestSilence(const std::vector<int16_t>& recording, size_t from, size_t to) {
+    size_t longest = 0, run = 0;
+    for (size_t f = from; f < to; ++f) {
+        bool silent = recording[2 * f] == 0 && recording[2 * f + 1] == 0;
+        run = silent ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST_F(AudioStream, OpenOnAFileThatIsNotOggShowsOneBoxAndStartDoesNothing) {
+    std::string wav = WriteFile("not-ogg.ogg", Wav16(Constant(9, 44100, 2, 0.1), 44100, 2));
+    ZAudioSource source;
+    EXPECT_FALSE(source.OpenStream(wav.c_str()));
+    std::vector<Box> boxes = RecordedBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "error");
+    EXPECT_EQ(boxes[0].text, "error could not detect ogg file");
+    EXPECT_EQ(source.isStream, 1);
+    EXPECT_EQ(source.decoderOpen, 0);
+    EXPECT_NE(source.fileData, nullptr) << "the bytes stay until the source is loaded again";
+    source.StartStream(true);
+    EXPECT_EQ(source.thread, nullptr);
+    EXPECT_EQ(host::LiveSoundBuffersForTests(), 0);
+    EXPECT_EQ(RecordedBoxes().size(), 1u);
+}
+
+TEST_F(AudioStream, OpenFailuresWithAndWithoutTheBox) {
+    ZAudioSource source;
+    EXPECT_FALSE(source.OpenStream(ScratchPath("missing.ogg").c_str()));
+    EXPECT_TRUE(RecordedBoxes().empty()) << "a file that cannot be opened shows nothing";
+    EXPECT_FALSE(source.OpenStream(WriteFile("empty.ogg", {}).c_str()));
+    EXPECT_EQ(RecordedBoxes().size(), 1u) << "an empty file holds no Vorbis stream";
+}
+
+TEST_F(AudioStream, OpenedStreamIsSilentAndStopped) {
+    Track track = MakeTrack("opened.ogg", 0.3, 441, 8000);
+    ZAudioSource source;
+    ASSERT_TRUE(source.OpenStream(track.path.c_str()));
+    EXPECT_EQ(source.isStream, 1);
+    EXPECT_EQ(source.decoderOpen, 1);
+    EXPECT_EQ(source.pcmBytes, 0u);
+    EXPECT_EQ(source.format, &source.streamFormat);
+    EXPECT_EQ(source.streamFormat.channels, 2);
+    EXPECT_EQ(source.streamFormat.samplesPerSec, 44100u);
+    EXPECT_EQ(source.streamFormat.blockAlign, 4);
+    EXPECT_EQ(source.streamFormat.avgBytesPerSec, 176400u);
+    EXPECT_EQ(source.thread, nullptr);
+    uint32_t status = 1;
+    source.buffers[0]->GetStatus(&status);
+    EXPECT_EQ(status & host::kStatusPlaying, 0u);
+    for (int16_t v : Pull(1000))
+        ASSERT_EQ(v, 0);
+}
+
+TEST_F(AudioStream, StopWithoutAThreadOnlyClearsReady) {
+    ZAudioSource source;
+    source.threadReady = 1;
+    source.StopStreamThread();
+    EXPECT_EQ(source.threadReady, 0);
+    EXPECT_EQ(source.stopRequested, 0);
+    EXPECT_EQ(source.thread, nullptr);
+}
+
+TEST_F(AudioStream, LoopingTrackPlaysOnAcrossRefillsAndItsLoopPoint) {
+    // 0.25 s: a loop point every 2.7 halves.
+    Track track = MakeTrack("loop.ogg", 0.25, 441, 10000);
+    ASSERT_NE(track.pcm.size() / 2 % kHalfFrames, 0u);
+    ZAudioSource source;
+    ASSERT_TRUE(source.OpenStream(track.path.c_str()));
+    source.level = 100;
+    source.StartStream(true);
+    Pump pump(1.0);
+    const size_t halves = 12;
+    ASSERT_TRUE(pump.WaitFrames(halves * kHalfFrames));
+    pump.Stop();
+    std::vector<int16_t> recording = pump.Recording();
+    // Play starts on the silence the open left; the first refilled half is heard third.
+    for (size_t i = 0; i < 2 * kHalfFrames * 2; ++i)
+        ASSERT_EQ(recording[i], 0) << i;
+    auto refills = Refills(track.pcm, halves - 2, true);
+    EXPECT_EQ(MismatchedHalves(recording, 2, refills, GainOf(-200)), 0)
+        << "a half played late or wrong";
+    EXPECT_LT(LongestSilence(recording, 2 * kHalfFrames, halves * kHalfFrames), kHalfFrames);
+    EXPECT_EQ(source.streamEnded, 0);
+    EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+TEST_F(AudioStream, TrackWithoutLoopStopsWhenItsEndIsDecodedAndStartsAgain) {
+    // 0.5 s = 5.4 halves: the sixth refill meets the end, which stops the buffer at once.
+    Track track = MakeTrack("once.ogg", 0.5, 441, 10000);
+    ZAudioSource source;
+    ASSERT_TRUE(source.OpenStream(track.path.c_str()));
+    source.level = 100;
+    for (int round = 0; round < 2; ++round) {
+        source.StartStream(false);
+        Pump pump(1.0);
+        ASSERT_TRUE(pump.WaitFrames(9 * kHalfFrames));
+        pump.Stop();
+        std::vector<int16_t> recording = pump.Recording();
+        auto refills = Refills(track.pcm, 4, false);
+        EXPECT_EQ(MismatchedHalves(recording, 2, refills, GainOf(-200)), 0) << "round " << round;
+        // Stopped at the sixth half's start (plus the thread's reaction): the rest is silence.
+        for (size_t f = 6 * kHalfFrames + 2048; f < recording.size() / 2; ++f)
+            ASSERT_EQ(recording[2 * f], 0) << "round " << round << ", frame " << f;
+        EXPECT_EQ(source.streamEnded, 1);
+        uint32_t status = 1;
+        source.buffers[0]->GetStatus(&status);
+        EXPECT_EQ(status & host::kStatusPlaying, 0u);
+    }
+}
+
+TEST_F(AudioStream, MusicMasterChangesTheLevelWithinOnePass) {
+    Track track = MakeTrack("master.ogg", 1.5, 441, 10000);
+    ZAudioSource source;
+    ASSERT_TRUE(source.OpenStream(track.path.c_str()));
+    source.level = 100;
+    source.StartStream(true);
+    Pump pump(1.0);
+    ASSERT_TRUE(pump.WaitFrames(5 * kHalfFrames));
+    ZAudioSource::SetMasterLevels(50, -1);
+    size_t changed = pump.Frames();
+    // One pass of the thread is at most two 50 ms waits (4410 frames), plus a mixer block.
+    size_t due = changed + 4410 + 1024;
+    ASSERT_TRUE(pump.WaitFrames(due + 2048));
+    pump.Stop();
+    std::vector<int16_t> recording = pump.Recording();
+    double before = Rms(recording, changed - 2048, changed, 0);
+    double after = Rms(recording, due, due + 2048, 0);
+    ASSERT_GT(before, 1000.0);
+    EXPECT_NEAR(after / before, GainOf(-1862) / GainOf(-200), 0.01);
+}
+
+TEST_F(AudioStream, DeletingAPlayingStreamReturnsWithinAPass) {
+    Track track = MakeTrack("delete.ogg", 1.0, 441, 10000);
+    ZAudioSource effect; // keeps the device open, as the game's effects do
+    auto source = std::make_unique<ZAudioSource>();
+    ASSERT_TRUE(source->OpenStream(track.path.c_str()));
+    source->StartStream(true);
+    Pump pump(1.0);
+    ASSERT_TRUE(pump.WaitFrames(4 * kHalfFrames));
+    auto start = std::chrono::steady_clock::now();
+    source.reset();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(150));
+    size_t after = pump.Frames() + 512;
+    ASSERT_TRUE(pump.WaitFrames(after + 2048));
+    pump.Stop();
+    std::vector<int16_t> recording = pump.Recording();
+    for (size_t f = after; f < recording.size() / 2; ++f)
+        ASSERT_EQ(recording[2 * f], 0) << "frame " << f;
+}
+
+TEST_F(AudioStream, StartingAgainEndsTheFirstThreadAndPlaysFromTheBeginning) {
+    Track track = MakeTrack("twice.ogg", 1.0, 441, 10000);
+    ZAudioSource source;
+    ASSERT_TRUE(source.OpenStream(track.path.c_str()));
+    source.level = 100;
+    source.StartStream(true);
+    uint32_t firstId = source.threadId;
+    {
+        Pump pump(1.0);
+        ASSERT_TRUE(pump.WaitFrames(5 * kHalfFrames));
+    }
+    source.StartStream(true);
+    EXPECT_NE(source.threadId, firstId);
+    ASSERT_NE(source.thread, nullptr);
+    Pump pump(1.0);
+    ASSERT_TRUE(pump.WaitFrames(6 * kHalfFrames));
+    pump.Stop();
+    EXPECT_EQ(MismatchedHalves(pump.Recording(), 2, Refills(track.pcm, 4, true), GainOf(-200)), 0);
+}
+
+TEST_F(AudioStream, LostStreamBufferIsRestoredWithoutASample) {
+    Track track = MakeTrack("lost.ogg", 0.3, 441, 8000);
+    ZAudioSource source;
+    ASSERT_TRUE(source.OpenStream(track.path.c_str()));
+    host::LoseAllBuffersForTests();
+    source.StartStream(true);
+    ASSERT_NE(source.buffers[0], nullptr) << "restored, not freed";
+    EXPECT_NE(source.fileData, nullptr);
+    uint32_t status = 0;
+    source.buffers[0]->GetStatus(&status);
+    EXPECT_EQ(status & host::kStatusBufferLost, 0u);
+    EXPECT_EQ(status & host::kStatusPlaying, 0u) << "the play that found it lost is not repeated";
+    source.StartStream(true);
+    source.buffers[0]->GetStatus(&status);
+    EXPECT_NE(status & host::kStatusPlaying, 0u);
+}
+
+TEST_F(AudioStream, ThreadSetUpFailureLetsTheStartGoOn) {
+    // An effect's buffer offers no position notification: the thread's set-up fails and ends.
+    ZAudioSource source;
+    ASSERT_TRUE(source.LoadEffect(
+        WriteFile("setup.wav", Wav16(Constant(0, 44100, 2, 0.1), 44100, 2)).c_str(), 100, false,
+        1));
+    auto start = std::chrono::steady_clock::now();
+    source.StartStream(true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    ASSERT_NE(source.thread, nullptr) << "the handle stays until the stop";
+    EXPECT_EQ(source.notify, nullptr);
+    source.StopStreamThread();
+    EXPECT_EQ(source.thread, nullptr);
+}
+
+} // namespace
