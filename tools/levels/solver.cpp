@@ -1,0 +1,185 @@
+#include "tools/levels/solver.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+namespace levels {
+
+namespace {
+
+using Key = std::array<uint64_t, 6>;
+
+struct KeyHash {
+    size_t operator()(const Key& key) const {
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (uint64_t word : key)
+            h = (h ^ word) * 0xBF58476D1CE4E5B9ull + (h >> 29);
+        return static_cast<size_t>(h);
+    }
+};
+
+// Four bits per cell: empty is 0, colours 1 to 8 themselves.
+Key KeyOf(const BoardCells& cells) {
+    Key key{};
+    int bit = 0;
+    for (int c = 0; c < kBoardColumns; ++c) {
+        for (int r = 0; r < kBoardRows; ++r) {
+            const uint64_t nibble = cells[c][r] > 0 ? static_cast<uint64_t>(cells[c][r]) & 15 : 0;
+            key[bit / 64] |= nibble << (bit % 64);
+            bit += 4;
+        }
+    }
+    return key;
+}
+
+// A colour with one or two balls can never clear.
+bool Hopeless(const BoardCells& cells) {
+    int counts[9] = {};
+    for (int c = 0; c < kBoardColumns; ++c)
+        for (int r = 0; r < kBoardRows; ++r)
+            if (cells[c][r] >= 1 && cells[c][r] <= BALL_BLACK)
+                ++counts[cells[c][r]];
+    for (int colour = 1; colour <= BALL_BLACK; ++colour)
+        if (counts[colour] == 1 || counts[colour] == 2)
+            return true;
+    return false;
+}
+
+// One evaluation: finds, marks and clears the lines; true when there were any.
+bool ClearLines(BoardCells& cells) {
+    BoardCells marks{};
+    int16_t score = 0;
+    int16_t seconds = 0;
+    if (ScoreLines(cells, marks, score, seconds, nullptr) == 0)
+        return false;
+    MarkClearing(cells, marks);
+    ClearMarkedCells(cells);
+    return true;
+}
+
+class Search {
+  public:
+    Search(const SearchOptions& options) : options_(options) {}
+
+    bool Run(const BoardCells& cells, int remaining) {
+        ++positions;
+        if (IsCleared(cells))
+            return true;
+        if (remaining == 0 || Hopeless(cells))
+            return false;
+        const Key key = KeyOf(cells);
+        auto [it, fresh] = seen_.try_emplace(key, remaining);
+        if (!fresh) {
+            if (it->second >= remaining)
+                return false;
+            it->second = remaining;
+        }
+        for (int move = 0; move < kMoveCount; ++move) {
+            if (!options_.allowTurns && move >= kTurnClockwise)
+                continue;
+            BoardCells next;
+            std::memcpy(next, cells, sizeof next);
+            const Settling settling = PlayMove(next, move);
+            if (!options_.allowCascades && settling.cascade)
+                continue;
+            if (std::memcmp(next, cells, sizeof next) == 0)
+                continue;
+            path.push_back(move);
+            if (Run(next, remaining - 1))
+                return true;
+            path.pop_back();
+        }
+        return false;
+    }
+
+    std::vector<int> path;
+    uint64_t positions = 0;
+
+  private:
+    SearchOptions options_;
+    std::unordered_map<Key, int, KeyHash> seen_;
+};
+
+} // namespace
+
+std::string MoveName(int move) {
+    if (move == kTurnClockwise)
+        return "turn clockwise";
+    if (move == kTurnCounterClockwise)
+        return "turn counter-clockwise";
+    const bool left = move < kBoardRows;
+    return "row " + std::to_string(left ? move : move - kBoardRows) + (left ? " left" : " right");
+}
+
+Settling SettleBoard(BoardCells& cells, bool firstBeforeFall) {
+    Settling settling;
+    if (firstBeforeFall && ClearLines(cells))
+        ++settling.clearRounds;
+    for (;;) {
+        while (AnyBallOverEmpty(cells))
+            GravityPass(cells);
+        if (!ClearLines(cells))
+            break;
+        if (settling.clearRounds > 0)
+            settling.cascade = true;
+        ++settling.clearRounds;
+    }
+    return settling;
+}
+
+Settling PlayMove(BoardCells& cells, int move) {
+    BoardCells work;
+    if (move == kTurnClockwise) {
+        RearrangeClockwise(cells, work);
+        return SettleBoard(cells, false);
+    }
+    if (move == kTurnCounterClockwise) {
+        RearrangeCounterClockwise(cells, work);
+        return SettleBoard(cells, false);
+    }
+    if (move < kBoardRows)
+        SlideRowLeft(cells, static_cast<int16_t>(move));
+    else
+        SlideRowRight(cells, static_cast<int16_t>(move - kBoardRows));
+    return SettleBoard(cells, true);
+}
+
+bool IsCleared(const BoardCells& cells) {
+    for (int c = 0; c < kBoardColumns; ++c)
+        for (int r = 0; r < kBoardRows; ++r)
+            if (cells[c][r] >= 1 && cells[c][r] <= BALL_BLACK)
+                return false;
+    return true;
+}
+
+SearchResult FindShortestSolution(const BoardCells& start, int maxMoves,
+                                  const SearchOptions& options) {
+    SearchResult result;
+    for (int depth = 0; depth <= maxMoves; ++depth) {
+        Search search(options);
+        const bool solved = search.Run(start, depth);
+        result.positions += search.positions;
+        if (solved) {
+            result.solved = true;
+            result.moves = search.path;
+            return result;
+        }
+    }
+    return result;
+}
+
+bool LoadLevel(const std::string& path, BoardCells& cells) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return false;
+    for (auto& column : cells)
+        for (int16_t& cell : column)
+            cell = CELL_EMPTY;
+    ReadLevelValues(file, cells);
+    std::fclose(file);
+    return true;
+}
+
+} // namespace levels
