@@ -153,9 +153,15 @@ void WebSeeds(const fs::path& root) {
     std::string answer = "HTTP/1.0 404 Not Found\r\n\r\n<html>gone</html>";
     raw.insert(raw.end(), answer.begin(), answer.end());
     Write(root / "fuzz_web_body", "raw404", raw);
-    for (const std::string& body : {std::string("yes"), std::string("no"), std::string("yes!"),
-                                    std::string("<html>error</html>"), std::string()})
-        Write(root / "fuzz_highscore", "answer" + std::to_string(n++), Text(body));
+    // The high-score client: the player's name, a newline, the service's answer.
+    const char* answers[] = {"MARTA\nyes",
+                             "\nno",
+                             "a b&c=d?#\nyes!",
+                             "\xE9t\xE9 %41\nno",
+                             "THIRTYTWOCHARACTERSLONGNAMEXXXXX\n<html>error</html>",
+                             "NAME\n"};
+    for (const char* answer : answers)
+        Write(root / "fuzz_highscore", "answer" + std::to_string(n++), Text(answer));
 }
 
 void ImageSeeds(const fs::path& out, const fs::path& program) {

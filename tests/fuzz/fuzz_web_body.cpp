@@ -4,82 +4,21 @@
 //
 // Input: byte 0 chooses the framing (low two bits) and the chunk size (the rest); the other
 // bytes are the body, or for framing 3 the whole raw answer, head included.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/platform/web_request.h"
 #include "host/inet.h"
+#include "tests/fuzz/loopback_answer.h"
 
 namespace {
 
 enum Framing { kLength = 0, kChunked = 1, kCutOff = 2, kRaw = 3 };
 
-std::mutex gAnswerMutex;
-std::string gAnswer;
-int gPort = 0;
-
-void SendAll(int fd, const std::string& bytes) {
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
-        sent += static_cast<size_t>(n);
-    }
-}
-
-void ReadRequestHead(int fd) {
-    std::string head;
-    char buffer[1024];
-    while (head.find("\r\n\r\n") == std::string::npos) {
-        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return;
-        head.append(buffer, static_cast<size_t>(n));
-    }
-}
-
-void Serve(int listenFd) {
-    for (;;) {
-        int fd = ::accept(listenFd, nullptr, nullptr);
-        if (fd < 0)
-            continue;
-        ReadRequestHead(fd);
-        std::string answer;
-        {
-            std::lock_guard<std::mutex> lock(gAnswerMutex);
-            answer = gAnswer;
-        }
-        SendAll(fd, answer);
-        ::shutdown(fd, SHUT_WR);
-        ::close(fd);
-    }
-}
-
-int StartServer() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        std::abort();
-    std::thread(Serve, fd).detach();
-    return ntohs(address.sin_port);
-}
+std::string gBase;
 
 std::string BuildAnswer(Framing framing, size_t chunk, const std::string& body) {
     std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
@@ -108,7 +47,7 @@ std::string BuildAnswer(Framing framing, size_t chunk, const std::string& body) 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    gPort = StartServer();
+    gBase = fuzz::StartAnswerServer();
     host::SetConnectedStateOverride(1);
     host::SetInternetTimeouts(2000, 2000);
     return 0;
@@ -120,11 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Framing framing = static_cast<Framing>(data[0] & 3);
     size_t chunk = (data[0] >> 2) + 1;
     std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
-    {
-        std::lock_guard<std::mutex> lock(gAnswerMutex);
-        gAnswer = BuildAnswer(framing, chunk, body);
-    }
-    std::string url = "http://127.0.0.1:" + std::to_string(gPort) + "/fuzz";
+    fuzz::SetAnswer(BuildAnswer(framing, chunk, body));
+    std::string url = gBase + "/fuzz";
     ZWebRequest request;
     char* text = request.Get(url.c_str(), true);
     if (framing == kRaw) {

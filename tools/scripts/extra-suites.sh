@@ -28,7 +28,7 @@ mkdir -p "$log_dir"
 # Fixed execution counts for the short runs; a target not named here gets the default.
 declare -A fuzz_runs=(
     [fuzz_prefs]=20000 [fuzz_level]=20000 [fuzz_wav_chunks]=200000 [fuzz_wav_effect]=20000
-    [fuzz_ogg_effect]=4000 [fuzz_ogg_stream]=4000 [fuzz_image]=6000 [fuzz_web_body]=1500
+    [fuzz_ogg_effect]=4000 [fuzz_ogg_stream]=4000 [fuzz_image]=6000 [fuzz_web_body]=10000
     [fuzz_highscore]=1500
 )
 default_fuzz_runs=5000
@@ -178,7 +178,8 @@ stage_leak() {
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:fast_unwind_on_malloc=0" \
         LSAN_OPTIONS="suppressions=$root/tests/e2e/lsan.supp:print_suppressions=0" \
         python3 "$root/tests/e2e/play_through.py" --program "$prefix-asan/game/tumbalo" \
-        --leak-check --work "$prefix-asan/e2e" >"$log_dir/leak.log" 2>&1
+        --tools "$prefix-asan/tests/e2e" --leak-check --work "$prefix-asan/e2e" \
+        >"$log_dir/leak.log" 2>&1
     local status=$?
     tail -20 "$log_dir/leak.log"
     if grep -q "ERROR: LeakSanitizer\|ERROR: AddressSanitizer" "$log_dir/leak.log"; then

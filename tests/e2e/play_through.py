@@ -1,0 +1,540 @@
+#!/usr/bin/env python3
+"""End-to-end play of the real program on an X display of its own, driven from outside with
+XTest (xte), seen through its own F12 screenshots and the display's framebuffer, heard through
+SDL's disk audio driver.
+
+The run: the splash, the menu, the difficulty cycled through all three, a timed game with a row
+slide and a board turn, the options changed, the tutorial, back to the menu, the puzzle mode
+with levels 1 and 2 solved by replaying the level solver's solutions and level 3 played out of
+moves (the game-over state), back to the menu, quit. Afterwards the mixed audio must hold the
+menu music where the menu was entered and the click, hover, slide, turn and level-up sounds
+where they were triggered, and the program must have ended with exit code 0.
+
+Other scenarios (--scenario): read_only (the program folder cannot take the screenshot: F12
+fails silently and nothing else changes) and no_audio (no sound device: the game runs silent).
+
+Usage: play_through.py --program build/game/tumbalo --tools <folder of screen_probe,
+       sound_probe, level_moves> [--work DIR] [--scenario NAME] [--screens-out DIR]
+       [--leak-check]
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+RATE = 44100  # the disk driver's output: 44100 Hz, 16-bit stereo
+
+
+class Failure(Exception):
+    pass
+
+
+def log(text):
+    print(text, flush=True)
+
+
+class Display:
+    """An Xvfb of our own whose framebuffer is also a file (XWD) we can read at any time."""
+
+    def __init__(self, work):
+        self.fbdir = os.path.join(work, "framebuffer")
+        os.makedirs(self.fbdir, exist_ok=True)
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-noreset",
+             "-nolisten", "tcp", "-fbdir", self.fbdir],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.name = ":" + number
+        self.framebuffer = os.path.join(self.fbdir, "Xvfb_screen0")
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+
+class Game:
+    def __init__(self, args, work, display, audio):
+        self.args = args
+        self.work = work
+        self.display = display
+        self.shots = os.path.join(work, "shots")
+        os.makedirs(self.shots, exist_ok=True)
+        self.folder = os.path.join(work, "program")
+        self.mix = os.path.join(work, "mix.raw")
+        self.triggers = []  # (what, sound file, seconds into the mix)
+        self.proc = None
+        self.origin = (0, 0)
+        self.env = dict(os.environ, DISPLAY=display.name, TUMBALO_MESSAGE_BOXES="stderr")
+        self.env.pop("SDL_AUDIODRIVER", None)
+        if audio == "disk":
+            self.env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.mix)
+        elif audio == "none":
+            self.env.update(SDL_AUDIODRIVER="no_such_driver")
+        else:
+            self.env.update(SDL_AUDIODRIVER="dummy")
+
+    # ---- set-up -------------------------------------------------------------------------
+    def make_folder(self):
+        """The executable with the build's assets beside it and a windowed, offline prefs."""
+        program = os.path.abspath(self.args.program)
+        assets = os.path.dirname(program)
+        if os.path.isdir(self.folder):
+            os.chmod(self.folder, 0o755)
+            shutil.rmtree(self.folder)
+        os.makedirs(self.folder)
+        shutil.copy2(program, os.path.join(self.folder, "tumbalo"))
+        for sub in ("gfx", "snd"):
+            os.symlink(os.path.join(assets, sub), os.path.join(self.folder, sub))
+        with open(os.path.join(self.folder, "prefs"), "wb") as f:
+            f.write(bytes([1, 0, 0, 0, 0, 0, 0, 0, 0, 0]))
+
+    def asset(self, name):
+        return os.path.join(self.folder, name)
+
+    def start(self):
+        self.stderr = open(os.path.join(self.work, "program-stderr.txt"), "w")
+        self.proc = subprocess.Popen([os.path.join(self.folder, "tumbalo")], cwd=self.folder,
+                                     env=self.env, stdout=self.stderr, stderr=self.stderr)
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise Failure("the program ended at start-up with code %d" % self.proc.returncode)
+            found = self.xdotool("search", "--name", "^TUMBALO", check=False)
+            if found:
+                self.window = found.split()[0]
+                geometry = self.xdotool("getwindowgeometry", "--shell", self.window)
+                values = dict(line.split("=", 1) for line in geometry.split())
+                self.origin = (int(values["X"]), int(values["Y"]))
+                log("window %s at %s" % (self.window, self.origin))
+                return
+            time.sleep(0.1)
+        raise Failure("no game window")
+
+    # ---- input --------------------------------------------------------------------------
+    def xdotool(self, *words, check=True):
+        result = subprocess.run(["xdotool", *words], env=self.env, capture_output=True,
+                                text=True)
+        if check and result.returncode != 0:
+            raise Failure("xdotool %s: %s" % (" ".join(words), result.stderr.strip()))
+        return result.stdout.strip()
+
+    def xte(self, *commands):
+        subprocess.run(["xte", *commands], env=self.env, check=True)
+
+    def move(self, x, y):
+        self.xte("mousemove %d %d" % (self.origin[0] + x, self.origin[1] + y))
+        time.sleep(0.08)
+
+    def click(self, x, y, hold=0.12, what=None, sound=None):
+        self.move(x, y)
+        if sound:
+            self.trigger(what or sound, sound)
+        self.xte("mousedown 1")
+        time.sleep(hold)
+        self.xte("mouseup 1")
+        time.sleep(0.1)
+
+    def trigger(self, what, sound):
+        """Notes where in the mix a sound is due: the mix file's length now."""
+        if os.path.exists(self.mix):
+            self.triggers.append((what, sound, os.path.getsize(self.mix) / (4.0 * RATE)))
+
+    def rest_pointer(self):
+        """Over the background, where no button is and no hint shows."""
+        self.move(636, 476)
+
+    # ---- seeing -------------------------------------------------------------------------
+    def screenshot(self, name):
+        """Holds F12 until the game has written screenshot.jpg; returns a copy of it."""
+        path = os.path.join(self.folder, "screenshot.jpg")
+        if os.path.exists(path):
+            os.remove(path)
+        self.xte("keydown F12")
+        deadline = time.time() + 5
+        while not os.path.exists(path) and time.time() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.05)
+        self.xte("keyup F12")
+        time.sleep(0.3)  # the frames while the key was held have all been written
+        if not os.path.exists(path):
+            raise Failure("F12 wrote no screenshot (%s)" % name)
+        copy = os.path.join(self.shots, name + ".jpg")
+        shutil.copy(path, copy)
+        return copy
+
+    def framebuffer(self, name):
+        copy = os.path.join(self.shots, name + ".xwd")
+        shutil.copy(self.display.framebuffer, copy)
+        return copy
+
+    def probe(self, *words):
+        result = subprocess.run([os.path.join(self.args.tools, "screen_probe"), *words],
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            raise Failure("screen_probe %s: %s" % (" ".join(words), result.stderr.strip()))
+        return float(result.stdout.split()[0])
+
+    def region_diff(self, shot, asset, sx, sy, w, h, dx, dy):
+        """Mean difference (0..255) between the shot at (dx, dy) and the asset's piece."""
+        return self.probe("region", shot, self.asset(asset), *map(str, (sx, sy, w, h, dx, dy)))
+
+    def change(self, shot_a, shot_b, x, y, w, h):
+        return self.probe("change", shot_a, shot_b, *map(str, (x, y, w, h)))
+
+    def expect(self, what, take, test, seconds=10):
+        """Takes pictures until test(picture) holds; returns the picture."""
+        deadline = time.time() + seconds * self.args.slowness
+        attempt = 0
+        while True:
+            attempt += 1
+            shot = take("%s-%d" % (what, attempt))
+            ok, detail = test(shot)
+            if ok:
+                log("seen: %s (%s)" % (what, detail))
+                return shot
+            if time.time() > deadline:
+                raise Failure("%s not seen: %s (last picture %s)" % (what, detail, shot))
+            if self.proc.poll() is not None:
+                raise Failure("the program ended (code %d) while waiting for %s"
+                              % (self.proc.returncode, what))
+            time.sleep(0.25)
+
+    def expect_pieces(self, what, pieces, seconds=10, take=None):
+        """Every piece (asset, sx, sy, w, h, dx, dy) shows where it belongs."""
+        def test(shot):
+            diffs = [self.region_diff(shot, *piece) for piece in pieces]
+            return all(d < PIECE_LIMIT for d in diffs), "differences %s" % ", ".join(
+                "%.1f" % d for d in diffs)
+        return self.expect(what, take or self.screenshot, test, seconds)
+
+    def expect_change(self, what, before, box, seconds=5):
+        def test(shot):
+            d = self.change(before, shot, *box)
+            return d > CHANGE_LIMIT, "change %.1f" % d
+        return self.expect(what, self.screenshot, test, seconds)
+
+    def wait_exit(self, seconds=30):
+        try:
+            return self.proc.wait(seconds * self.args.slowness)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+# A piece drawn unscaled differs from its asset only by the two JPEG encodings.
+PIECE_LIMIT = 14.0
+# A region that changed on purpose differs by far more than the encodings do.
+CHANGE_LIMIT = 6.0
+
+# Screen pieces that tell the screens apart (asset, source x, y, w, h, screen x, y).
+LOGO = [("gfx/logo.jpg", 40, 40, 560, 400, 40, 40)]
+MENU = [("gfx/back.jpg", 0, 80, 150, 200, 30, 70), ("gfx/menu.jpg", 0, 0, 256, 34, 198, 302)]
+SELECT = [("gfx/select.jpg", 0, 0, 158, 111, 20, 65), ("gfx/select.jpg", 0, 221, 158, 109, 20, 305)]
+TIMED_PANEL = [("gfx/font2.jpg", 1, 87, 150, 60, 0, 0)]
+PUZZLE_PANEL = [("gfx/font2.jpg", 303, 87, 150, 60, 0, 0)]
+AVERAGE = [("gfx/font2.jpg", 256, 64, 256, 18, 198, 345)]
+HARD = [("gfx/font2.jpg", 0, 64, 256, 18, 198, 345)]
+EASY = [("gfx/menu.jpg", 0, 43, 256, 18, 198, 345)]
+SPEED_5 = [("gfx/font2.jpg", 205, 20, 95, 18, 25, 250)]
+
+BOARD = (200, 85, 360, 310)
+COUNTER = (300, 27, 190, 22)
+
+
+def row_y(row):
+    return 87 + 34 * row + 16
+
+
+MOVE_AT = {"clockwise": (578, 53), "counterclockwise": (213, 53)}
+
+
+def move_point(move):
+    words = move.split()
+    if words[0] in MOVE_AT:
+        return MOVE_AT[words[0]]
+    return (206 if words[0] == "left" else 576), row_y(int(words[1]))
+
+
+def menu_to_mode(game, button_y):
+    game.click(326, 318, what="menu start click", sound="snd/click.ogg")
+    game.expect_pieces("mode select", SELECT)
+    game.click(397, button_y, what="mode click", sound="snd/click.ogg")
+
+
+def play_moves(game, moves, what):
+    """Clicks each move and lets the board settle; returns where the last click lies in the mix."""
+    last = None
+    for move in moves:
+        x, y = move_point(move)
+        sound = "snd/spin.ogg" if move in MOVE_AT else "snd/Move.wav"
+        game.click(x, y, what="%s: %s" % (what, move), sound=sound)
+        last = game.triggers[-1][2] if game.triggers else None
+        game.rest_pointer()
+        time.sleep((3.0 if move in MOVE_AT else 1.6) * game.args.slowness)
+    return last
+
+
+def solution(game, level, most):
+    result = subprocess.run([os.path.join(game.args.tools, "level_moves"),
+                             game.asset("gfx/level%02d.dat" % level), str(most)],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        raise Failure("no solution of level %d: %s" % (level, result.stderr.strip()))
+    return result.stdout.strip().splitlines()
+
+
+def full_play(game):
+    shots = {}
+    game.start()
+    shots["logo"] = game.expect_pieces("logo splash", LOGO, 15, take=game.framebuffer)
+    game.rest_pointer()
+    shots["menu"] = game.expect_pieces("menu", MENU, 15)
+    game.trigger("menu music", "snd/Main.ogg")
+
+    # The difficulty, round the three values: average, hard, easy.
+    for name, pieces, y in (("average", AVERAGE, 352), ("hard", HARD, 354), ("easy", EASY, 354)):
+        game.click(326, y, what="difficulty click", sound="snd/click.ogg")
+        game.rest_pointer()
+        game.expect_pieces("difficulty " + name, pieces)
+
+    # A timed game: a row slide and a quarter turn.
+    menu_to_mode(game, 85)
+    game.rest_pointer()
+    shots["select"] = os.path.join(game.shots, "mode select-1.jpg")
+    before = game.expect_pieces("timed play screen", TIMED_PANEL, 15)
+    time.sleep(1.0)
+    before = game.screenshot("before slide")
+    game.click(*move_point("right 4"), what="slide", sound="snd/Move.wav")
+    game.rest_pointer()
+    slid = game.expect_change("row 4 slid", before, (226, row_y(4) - 16, 330, 33))
+    shots["play"] = slid
+    game.click(*MOVE_AT["clockwise"], what="turn", sound="snd/spin.ogg")
+    game.rest_pointer()
+    game.expect_change("board turning", slid, BOARD)
+    time.sleep(3.0 * game.args.slowness)
+
+    # The options: effects 40, music 50, speed 5.
+    options_before = game.screenshot("before options")
+    game.click(65, 158, hold=0.3)
+    game.click(75, 208, hold=0.3)
+    game.click(115, 258, hold=0.3)
+    game.rest_pointer()
+    game.expect_pieces("game speed 5", SPEED_5)
+    after = game.screenshot("after options")
+    for what, box in (("effects bar", (86, 150, 40, 16)), ("music bar", (96, 200, 30, 16))):
+        d = game.change(options_before, after, *box)
+        if d <= CHANGE_LIMIT:
+            raise Failure("the %s did not shorten (change %.1f)" % (what, d))
+        log("seen: %s shortened (change %.1f)" % (what, d))
+
+    # The tutorial: 30 seconds in which the input does nothing.
+    before = game.screenshot("before tutorial")
+    game.click(72, 327, what="tutorial click", sound="snd/click.ogg")
+    tutorial_start = time.time()
+    game.rest_pointer()
+    game.expect_change("tutorial arrows", before, (155, 225, 37, 40), 8)
+    remaining = 31.0 - (time.time() - tutorial_start)
+    if remaining > 0:
+        time.sleep(remaining)
+
+    # Back to the menu, then the puzzle mode.
+    game.click(72, 387, what="quit to menu click", sound="snd/click.ogg")
+    game.rest_pointer()
+    game.expect_pieces("menu again", MENU, 15)
+    menu_to_mode(game, 324)
+    game.rest_pointer()
+    level_start = game.expect_pieces("puzzle level 1", PUZZLE_PANEL, 15)
+    time.sleep(0.5)
+    for level in (1, 2):
+        level_start = game.screenshot("level %d" % level)
+        moves = solution(game, level, level)
+        log("level %d: %s" % (level, ", ".join(moves)))
+        last = play_moves(game, moves, "level %d" % level)
+        # The level-up sound comes with the clear that empties the board, after the last move.
+        if last is not None:
+            game.triggers.append(("level %d cleared" % level, "snd/Levelup.ogg", last))
+        game.expect_change("level %d done, the next one set up" % level, level_start, BOARD)
+
+    # Level 3 played out of its three moves: the game-over state.
+    time.sleep(0.5)
+    counter_before = game.screenshot("level 3")
+    play_moves(game, ["left 0", "right 0", "left 0"], "level 3")
+    shots["result"] = game.expect_change("game over", counter_before, COUNTER, 8)
+
+    game.click(72, 387, what="quit to menu click", sound="snd/click.ogg")
+    game.rest_pointer()
+    game.expect_pieces("menu at the end", MENU, 15)
+    game.click(326, 414, what="quit click", sound="snd/click.ogg")
+    code = game.wait_exit()
+    if code != 0:
+        raise Failure("the program ended with code %d" % code)
+    log("the program ended with code 0")
+    return shots
+
+
+def check_audio(game):
+    if not os.path.exists(game.mix):
+        raise Failure("no mixed audio was written")
+    length = os.path.getsize(game.mix) / (4.0 * RATE)
+    log("mixed audio: %.1f s" % length)
+    failures = []
+
+    def peak(sound, start, end, template=0.25, offset=0.0):
+        result = subprocess.run([os.path.join(game.args.tools, "sound_probe"), game.mix,
+                                 game.asset(sound), "%.3f" % start, "%.3f" % end,
+                                 str(template), str(offset)], capture_output=True, text=True)
+        if result.returncode != 0:
+            raise Failure("sound_probe: " + result.stderr.strip())
+        words = result.stdout.split()
+        return float(words[1]), float(words[3])
+
+    for what, sound, at in game.triggers:
+        if sound == "snd/Main.ogg":
+            # The track starts when the menu is entered, a little before the menu was seen.
+            r, where = peak(sound, max(0.0, at - 3.0 * game.args.slowness), at + 0.5, 0.5, 0.2)
+            log("%s: peak %.2f at %.2f s (menu seen at %.2f s)" % (what, r, where, at))
+            if r < SOUND_LIMIT:
+                failures.append("%s not heard (peak %.2f)" % (what, r))
+            continue
+        start = max(0.0, at - 0.3)
+        r, where = peak(sound, start, at + 1.5 + 2.5 * game.args.slowness, 0.12)
+        log("%s (%s) at %.2f s: peak %.2f at %.2f s" % (what, sound, at, r, where))
+        if r < SOUND_LIMIT:
+            failures.append("%s (%s) not heard after %.2f s (peak %.2f)" % (what, sound, at, r))
+    if failures:
+        raise Failure("; ".join(failures))
+
+
+# An effect or track mixed over other sound still correlates far above what unrelated sound
+# gives (below 0.2 for these assets).
+SOUND_LIMIT = 0.4
+
+
+def read_only(game):
+    """No screenshot can be written: F12 does nothing visible, the game goes on as usual."""
+    game.make_folder()
+    if os.geteuid() == 0:
+        # Permissions do not stop root: a folder in the file's place makes the write fail.
+        os.mkdir(os.path.join(game.folder, "screenshot.jpg"))
+    os.chmod(game.folder, 0o555)
+    try:
+        before = sorted(os.listdir(game.folder))
+        game.start()
+        game.rest_pointer()
+        game.expect_pieces("menu", MENU, 15, take=game.framebuffer)
+        game.xte("keydown F12")
+        time.sleep(1.0)
+        game.xte("keyup F12")
+        if game.proc.poll() is not None:
+            raise Failure("the program ended when F12 was held")
+        if sorted(os.listdir(game.folder)) != before:
+            raise Failure("the folder changed: %s" % sorted(os.listdir(game.folder)))
+        game.click(326, 318)
+        game.expect_pieces("mode select after F12", SELECT, 15, take=game.framebuffer)
+        game.click(326, 450)
+        game.expect_pieces("menu after F12", MENU, 15, take=game.framebuffer)
+        game.click(326, 414)
+        code = game.wait_exit()
+        if code != 0:
+            raise Failure("the program ended with code %d" % code)
+        log("the program ended with code 0")
+    finally:
+        os.chmod(game.folder, 0o755)
+
+
+def no_audio(game):
+    """No sound device: every screen still works and the program ends cleanly."""
+    game.make_folder()
+    game.start()
+    game.rest_pointer()
+    game.expect_pieces("menu", MENU, 15)
+    menu_to_mode(game, 85)
+    game.rest_pointer()
+    game.expect_pieces("timed play screen", TIMED_PANEL, 15)
+    game.click(72, 387)
+    game.rest_pointer()
+    game.expect_pieces("menu again", MENU, 15)
+    game.click(326, 414)
+    code = game.wait_exit()
+    if code != 0:
+        raise Failure("the program ended with code %d" % code)
+    log("the program ended with code 0")
+
+
+def save_screens(game, shots, out):
+    os.makedirs(out, exist_ok=True)
+    for name, shot in shots.items():
+        target = os.path.join(out, name + ".png")
+        game.probe("thumb", shot, target, "320", "240")
+        log("wrote %s" % target)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--tools", required=True)
+    parser.add_argument("--work")
+    parser.add_argument("--scenario", default="play", choices=["play", "read_only", "no_audio"])
+    parser.add_argument("--screens-out")
+    parser.add_argument("--leak-check", action="store_true",
+                        help="a sanitizer build: allow more time")
+    args = parser.parse_args()
+    args.slowness = 2.0 if args.leak_check else 1.0
+    work = args.work or tempfile.mkdtemp(prefix="e2e-")
+    if os.path.isdir(work):
+        for entry in ("shots", "mix.raw"):
+            path = os.path.join(work, entry)
+            if os.path.isdir(path):
+                shutil.rmtree(path)
+            elif os.path.exists(path):
+                os.remove(path)
+    os.makedirs(work, exist_ok=True)
+    display = Display(work)
+    audio = {"play": "disk", "read_only": "dummy", "no_audio": "none"}[args.scenario]
+    game = Game(args, work, display, audio)
+    try:
+        if args.scenario == "play":
+            game.make_folder()
+            shots = full_play(game)
+            check_audio(game)
+            if args.screens_out:
+                save_screens(game, shots, args.screens_out)
+        elif args.scenario == "read_only":
+            read_only(game)
+        else:
+            no_audio(game)
+    except Failure as failure:
+        log("FAIL: %s" % failure)
+        log("pictures and output in %s" % work)
+        game.kill()
+        return 1
+    finally:
+        game.kill()
+        display.close()
+        if hasattr(game, "stderr"):
+            game.stderr.close()
+            with open(game.stderr.name) as f:
+                text = f.read()
+            if text:
+                sys.stdout.write("---- program output\n" + text[-6000:])
+    log("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
