@@ -90,6 +90,13 @@ TEST_F(RealHost, FullscreenCreateSwitchesTheModeAndTheDestructorGivesItBack) {
     EXPECT_TRUE(host::DisplayModeChanged());
     EXPECT_EQ(host::ScreenWidth(), 640);
     EXPECT_EQ(host::ScreenHeight(), 480);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ZGameWindow::EndFrame(true);
+    unsigned char corner[4] = {};
+    ASSERT_TRUE(host::ReadFrontBuffer(639, 479, 1, 1, corner));
+    EXPECT_EQ(corner[0], 0);
+    EXPECT_EQ(corner[1], 255);
 
     // Another program comes to the front: the desktop's mode returns; back: the game's mode.
     host::PostMessage(gWindowHandle, host::kMsgActivateApp, 0, 0);
