@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 namespace levels {
 
@@ -11,14 +11,68 @@ namespace {
 
 using Key = std::array<uint64_t, 6>;
 
-struct KeyHash {
-    size_t operator()(const Key& key) const {
-        uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (uint64_t word : key)
-            h = (h ^ word) * 0xBF58476D1CE4E5B9ull + (h >> 29);
-        return static_cast<size_t>(h);
+uint64_t HashOf(const Key& key) {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (uint64_t word : key) {
+        h ^= word;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
     }
+    return h;
+}
+
+// Positions already searched, with the most moves that were left when they were: an
+// open-addressing table that doubles when half full.
+class SeenTable {
+  public:
+    SeenTable() : slots_(1 << 16) {}
+
+    // True when the position was searched before with at least `remaining` moves left;
+    // otherwise records it with `remaining`.
+    bool SeenWith(const Key& key, int remaining) {
+        if (2 * (used_ + 1) > slots_.size())
+            Grow();
+        Slot& slot = Find(key);
+        if (slot.remaining > 0 && slot.remaining >= remaining)
+            return true;
+        if (slot.remaining == 0)
+            ++used_;
+        slot.key = key;
+        slot.remaining = static_cast<int8_t>(remaining);
+        return false;
+    }
+
+  private:
+    struct Slot {
+        Key key{};
+        int8_t remaining = 0; // 0: free (positions with no move left are never stored)
+    };
+
+    Slot& Find(const Key& key) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = HashOf(key) & mask;; i = (i + 1) & mask)
+            if (slots_[i].remaining == 0 || slots_[i].key == key)
+                return slots_[i];
+    }
+
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.remaining > 0)
+                Find(slot.key) = slot;
+    }
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
 };
+
+bool RowEmpty(const BoardCells& cells, int row) {
+    for (int c = 0; c < kBoardColumns; ++c)
+        if (cells[c][row] != CELL_EMPTY)
+            return false;
+    return true;
+}
 
 // Four bits per cell: empty is 0, colours 1 to 8 themselves.
 Key KeyOf(const BoardCells& cells) {
@@ -69,15 +123,12 @@ class Search {
             return true;
         if (remaining == 0 || Hopeless(cells))
             return false;
-        const Key key = KeyOf(cells);
-        auto [it, fresh] = seen_.try_emplace(key, remaining);
-        if (!fresh) {
-            if (it->second >= remaining)
-                return false;
-            it->second = remaining;
-        }
+        if (seen_.SeenWith(KeyOf(cells), remaining))
+            return false;
         for (int move = 0; move < kMoveCount; ++move) {
             if (!options_.allowTurns && move >= kTurnClockwise)
+                continue;
+            if (move < kTurnClockwise && RowEmpty(cells, move % kBoardRows))
                 continue;
             BoardCells next;
             std::memcpy(next, cells, sizeof next);
@@ -99,7 +150,7 @@ class Search {
 
   private:
     SearchOptions options_;
-    std::unordered_map<Key, int, KeyHash> seen_;
+    SeenTable seen_;
 };
 
 } // namespace
