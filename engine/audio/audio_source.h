@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#define OV_EXCLUDE_STATIC_CALLBACKS
+#ifndef OV_EXCLUDE_STATIC_CALLBACKS
+#define OV_EXCLUDE_STATIC_CALLBACKS // the header's unused static callback sets
+#endif
 #include <vorbis/vorbisfile.h>
 
 #include "host/sound.h"

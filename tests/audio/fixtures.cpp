@@ -1,6 +1,8 @@
 #include "tests/audio/fixtures.h"
 
+#ifndef OV_EXCLUDE_STATIC_CALLBACKS
 #define OV_EXCLUDE_STATIC_CALLBACKS
+#endif
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
