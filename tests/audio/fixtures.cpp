@@ -290,8 +290,10 @@ std::vector<int16_t> Pump::Recording() {
     return recording_;
 }
 
-bool Pump::WaitFrames(size_t frames) {
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+bool Pump::WaitFrames(size_t frames, double timeoutSeconds) {
+    auto give_up = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::chrono::duration<double>(timeoutSeconds));
     while (Frames() < frames) {
         if (std::chrono::steady_clock::now() > give_up)
             return false;

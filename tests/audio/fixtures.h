@@ -47,8 +47,8 @@ class Pump {
     // Frames recorded so far, and a copy of the recording.
     size_t Frames();
     std::vector<int16_t> Recording();
-    // Waits until at least `frames` frames have been mixed (false after ten seconds).
-    bool WaitFrames(size_t frames);
+    // Waits until at least `frames` frames have been mixed (false after the time-out).
+    bool WaitFrames(size_t frames, double timeoutSeconds = 10.0);
 
   private:
     void Run();

@@ -127,7 +127,7 @@ void Starvation(const std::string& path, const std::vector<int16_t>& pcm, double
     std::vector<int16_t> recording;
     {
         Pump pump(1.0);
-        pump.WaitFrames((halves + 2) * kHalfFrames);
+        pump.WaitFrames((halves + 2) * kHalfFrames, seconds * 2 + 10);
         pump.Stop();
         recording = pump.Recording();
     }
