@@ -1,0 +1,256 @@
+// The image library over SDL2_image: decoding by format identifier with the other decoders as
+// fallback, the header, pixels with rows from the bottom, building from an array, saving.
+
+#include "engine/graphics/image_file.h"
+#include "engine/graphics/image_file_writers.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <new>
+
+namespace {
+
+// Sides beyond this are refused before any decoder allocates for them.
+constexpr uint32_t kMaxDecodedSide = 16384;
+
+// The TGA decoder accepts almost anything, since TGA has no signature: check the header first
+// (colour-map type 0 or 1, a known image type and depth, a plausible size).
+bool LooksLikeTga(const uint8_t* data, size_t size) {
+    if (size < 18)
+        return false;
+    uint8_t mapType = data[1];
+    uint8_t imageType = data[2];
+    uint32_t width = data[12] | (data[13] << 8);
+    uint32_t height = data[14] | (data[15] << 8);
+    uint8_t depth = data[16];
+    bool knownType = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 ||
+                     imageType == 10 || imageType == 11;
+    bool knownDepth = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    return mapType <= 1 && knownType && knownDepth && width > 0 && height > 0 &&
+           width <= kMaxDecodedSide && height <= kMaxDecodedSide;
+}
+
+SDL_Surface* DecodeSurface(const uint8_t* data, size_t size, uint32_t format) {
+    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (source == nullptr)
+        return nullptr;
+    SDL_Surface* surface = nullptr;
+    switch (format) {
+    case kImageFormatBmp:
+        if (IMG_isBMP(source))
+            surface = IMG_LoadBMP_RW(source);
+        break;
+    case kImageFormatJpeg:
+        if (IMG_isJPG(source))
+            surface = IMG_LoadJPG_RW(source);
+        break;
+    case kImageFormatPng:
+        if (IMG_isPNG(source))
+            surface = IMG_LoadPNG_RW(source);
+        break;
+    case kImageFormatTiff:
+        if (IMG_isTIF(source))
+            surface = IMG_LoadTIF_RW(source);
+        break;
+    case kImageFormatTga:
+        if (LooksLikeTga(data, size))
+            surface = IMG_LoadTGA_RW(source);
+        break;
+    case kImageFormatPcx:
+        if (IMG_isPCX(source))
+            surface = IMG_LoadPCX_RW(source);
+        break;
+    default:
+        break;
+    }
+    SDL_RWclose(source);
+    return surface;
+}
+
+// The decoders tried after the chosen one, those with a signature first.
+constexpr uint32_t kFallbackOrder[] = {kImageFormatBmp,  kImageFormatJpeg, kImageFormatPng,
+                                       kImageFormatTiff, kImageFormatPcx,  kImageFormatTga};
+
+bool ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
+    if (fileName == nullptr)
+        return false;
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (file == nullptr)
+        return false;
+    uint8_t chunk[65536];
+    size_t got;
+    bool ok = true;
+    try {
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    ok = ok && std::ferror(file) == 0;
+    std::fclose(file);
+    return ok;
+}
+
+// TIFF pixels come premultiplied by alpha: give them back their straight colour.
+void UnpremultiplyRgba(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        uint32_t a = rgba[i + 3];
+        if (a == 255)
+            continue;
+        for (int c = 0; c < 3; ++c) {
+            uint32_t value = a == 0 ? 0 : (rgba[i + c] * 255u + a / 2) / a;
+            rgba[i + c] = static_cast<uint8_t>(value > 255 ? 255 : value);
+        }
+    }
+}
+
+} // namespace
+
+ImageFile::ImageFile(uint32_t format) : type_(format) {}
+
+ImageFile::ImageFile(const char* fileName, uint32_t format) {
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(fileName, bytes) && !bytes.empty())
+        DecodeWithFallback(bytes.data(), bytes.size(), format);
+}
+
+ImageFile::ImageFile(const uint8_t* data, size_t size, uint32_t format) {
+    if (data != nullptr && size > 0)
+        DecodeWithFallback(data, size, format);
+}
+
+void ImageFile::DecodeWithFallback(const uint8_t* data, size_t size, uint32_t format) {
+    if (size > static_cast<size_t>(SDL_MAX_SINT32))
+        return;
+    if (DecodeAs(data, size, format))
+        return;
+    for (uint32_t other : kFallbackOrder)
+        if (other != format && DecodeAs(data, size, other))
+            return;
+}
+
+bool ImageFile::DecodeAs(const uint8_t* data, size_t size, uint32_t format) {
+    SDL_Surface* surface = DecodeSurface(data, size, format);
+    if (surface == nullptr)
+        return false;
+    uint32_t w = surface->w > 0 ? static_cast<uint32_t>(surface->w) : 0;
+    uint32_t h = surface->h > 0 ? static_cast<uint32_t>(surface->h) : 0;
+    bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || SDL_HasColorKey(surface);
+    uint32_t bpp = surface->format->BitsPerPixel;
+    SDL_Surface* rgba = nullptr;
+    if (w > 0 && h > 0 && w <= kMaxDecodedSide && h <= kMaxDecodedSide)
+        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (rgba == nullptr)
+        return false;
+
+    bool ok = true;
+    try {
+        rgba_.assign(static_cast<size_t>(w) * h * 4, 0);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (ok) {
+        SDL_LockSurface(rgba);
+        for (uint32_t y = 0; y < h; ++y)
+            SDL_memcpy(rgba_.data() + static_cast<size_t>(y) * w * 4,
+                       static_cast<const uint8_t*>(rgba->pixels) +
+                           static_cast<size_t>(y) * rgba->pitch,
+                       static_cast<size_t>(w) * 4);
+        SDL_UnlockSurface(rgba);
+    }
+    SDL_FreeSurface(rgba);
+    if (!ok) {
+        rgba_.clear();
+        return false;
+    }
+    if (format == kImageFormatTiff && alpha)
+        UnpremultiplyRgba(rgba_);
+    width_ = w;
+    height_ = h;
+    bpp_ = bpp;
+    hasAlpha_ = alpha;
+    type_ = format;
+    return true;
+}
+
+ImagePixel ImageFile::GetPixelColor(long x, long y, bool withAlpha) const {
+    if (x < 0 || y < 0 || static_cast<unsigned long>(x) >= width_ ||
+        static_cast<unsigned long>(y) >= height_)
+        return ImagePixel{0, 0, 0, 0};
+    const uint8_t* p = rgba_.data() + (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4;
+    uint8_t alpha = withAlpha && hasAlpha_ ? p[3] : 255;
+    return ImagePixel{p[2], p[1], p[0], alpha};
+}
+
+bool ImageFile::CreateFromArray(const uint8_t* pixels, uint32_t width, uint32_t height,
+                                uint32_t bitsPerPixel, uint32_t bytesPerRow, bool flip) {
+    if (pixels == nullptr || width == 0 || height == 0 ||
+        (bitsPerPixel != 32 && bitsPerPixel != 24))
+        return false;
+    uint32_t bytesPerPixel = bitsPerPixel / 8;
+    if (static_cast<uint64_t>(bytesPerRow) < static_cast<uint64_t>(width) * bytesPerPixel)
+        return false;
+    try {
+        rgba_.assign(static_cast<size_t>(width) * height * 4, 255);
+    } catch (const std::bad_alloc&) {
+        rgba_.clear();
+        width_ = height_ = 0;
+        return false;
+    }
+    for (uint32_t r = 0; r < height; ++r) {
+        const uint8_t* source = pixels + static_cast<size_t>(r) * bytesPerRow;
+        uint32_t imageRow = flip ? r : height - 1 - r;
+        uint8_t* dest = rgba_.data() + static_cast<size_t>(imageRow) * width * 4;
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* s = source + static_cast<size_t>(x) * bytesPerPixel;
+            dest[x * 4 + 0] = s[2];
+            dest[x * 4 + 1] = s[1];
+            dest[x * 4 + 2] = s[0];
+            if (bytesPerPixel == 4)
+                dest[x * 4 + 3] = s[3];
+        }
+    }
+    width_ = width;
+    height_ = height;
+    bpp_ = bitsPerPixel;
+    hasAlpha_ = bitsPerPixel == 32;
+    return true;
+}
+
+void ImageFile::SetJpegQuality(int quality) {
+    jpegQuality_ = quality < 1 ? 1 : (quality > 100 ? 100 : quality);
+}
+
+bool ImageFile::Save(const char* fileName, uint32_t format) const {
+    if (fileName == nullptr || !IsValid())
+        return false;
+    if (format == kImageFormatTga)
+        return WriteTgaFile(fileName, rgba_.data(), width_, height_);
+    if (format == kImageFormatJpeg)
+        return WriteJpegFile(fileName, rgba_.data(), width_, height_, jpegQuality_,
+                             jpegFullChroma_);
+    if (format != kImageFormatBmp && format != kImageFormatPng)
+        return false;
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba_.data()), static_cast<int>(width_), static_cast<int>(height_), 32,
+        static_cast<int>(width_ * 4), SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return false;
+    // An image without alpha is written without it.
+    SDL_Surface* toWrite = surface;
+    if (!hasAlpha_)
+        toWrite = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    bool ok = false;
+    if (toWrite != nullptr) {
+        ok = format == kImageFormatPng ? IMG_SavePNG(toWrite, fileName) == 0
+                                       : SDL_SaveBMP(toWrite, fileName) == 0;
+        if (toWrite != surface)
+            SDL_FreeSurface(toWrite);
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
