@@ -188,11 +188,12 @@ TEST_F(AudioStream, MusicMasterChangesTheLevelWithinOnePass) {
     source.level = 100;
     source.StartStream(true);
     Pump pump(1.0);
-    ASSERT_TRUE(pump.WaitFrames(5 * kHalfFrames));
+    ASSERT_TRUE(pump.WaitFrames(5 * kHalfFrames + 2048));
     ZAudioSource::SetMasterLevels(50, -1);
     size_t changed = pump.Frames();
-    // One pass of the thread is at most two 50 ms waits (4410 frames), plus a mixer block.
-    size_t due = changed + 4410 + 1024;
+    // While music plays, one pass of the thread takes one turn of the buffer (two halves, each
+    // ending in a notification), plus a mixer block for the thread to act.
+    size_t due = changed + 2 * kHalfFrames + 1024;
     ASSERT_TRUE(pump.WaitFrames(due + 2048));
     pump.Stop();
     std::vector<int16_t> recording = pump.Recording();
