@@ -1,5 +1,5 @@
+#include "engine/graphics/graphic.h"
 #include "engine/platform/game_window.h"
-#include "engine/platform/graphic_calls.h"
 #include "engine/platform/platform.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/platform/game_window.h"
 
-#include "engine/platform/graphic_calls.h"
+#include "engine/graphics/graphic.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/polled_input.h"
 
