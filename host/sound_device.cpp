@@ -43,8 +43,9 @@ SDL_AudioDeviceID OpenOutput() {
 } // namespace
 
 Mixer& TheMixer() {
-    static Mixer mixer;
-    return mixer;
+    // Never destroyed: the output's thread may still mix while the process exits.
+    static Mixer* mixer = new Mixer;
+    return *mixer;
 }
 
 bool AddUser(bool device) {
