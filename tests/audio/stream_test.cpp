@@ -1,7 +1,11 @@
 // Streamed music: the stream thread refilling the halves of the stream buffer as play passes
 // them, heard through the mixer paced like a sound card.
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "engine/audio/audio_source.h"
 #include "tests/audio/fixtures.h"
@@ -273,6 +277,77 @@ TEST_F(AudioStream, ThreadSetUpFailureLetsTheStartGoOn) {
     EXPECT_EQ(source.notify, nullptr);
     source.StopStreamThread();
     EXPECT_EQ(source.thread, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The path the game takes: SDL's output thread drives the mixer (the dummy driver in the suite).
+class AudioDevice : public AudioTest {
+  protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        if (std::getenv("SDL_AUDIODRIVER") == nullptr)
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+        host::SetManualMixForTests(false);
+    }
+    void TearDown() override {
+        host::SetMixTapForTests(nullptr, nullptr);
+        AudioTest::TearDown();
+    }
+};
+
+struct Heard {
+    std::mutex mutex;
+    std::vector<int16_t> samples;
+};
+
+void Listen(const int16_t* samples, uint32_t frames, void* user) {
+    Heard* heard = static_cast<Heard*>(user);
+    std::lock_guard<std::mutex> guard(heard->mutex);
+    heard->samples.insert(heard->samples.end(), samples, samples + 2 * frames);
+}
+
+TEST_F(AudioDevice, MusicAndAnEffectReachTheSdlOutput) {
+    Track track = MakeTrack("device.ogg", 1.0, 441, 10000);
+    ZAudioSource effect;
+    ASSERT_TRUE(effect.LoadEffect(
+        WriteFile("device.wav", Wav16(Constant(3000, 44100, 2, 0.05), 44100, 2)).c_str(), 100,
+        false, 1));
+    ZAudioSource music;
+    ASSERT_TRUE(music.OpenStream(track.path.c_str()));
+    music.level = 100;
+    Heard heard;
+    host::SetMixTapForTests(Listen, &heard);
+    music.StartStream(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    size_t before;
+    {
+        std::lock_guard<std::mutex> guard(heard.mutex);
+        before = heard.samples.size() / 2;
+    }
+    effect.Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    host::SetMixTapForTests(nullptr, nullptr);
+    std::vector<int16_t> samples;
+    {
+        std::lock_guard<std::mutex> guard(heard.mutex);
+        samples = heard.samples;
+    }
+    size_t frames = samples.size() / 2;
+    ASSERT_GT(frames, 20000u) << "the output ran for most of 0.8 s";
+    // The music's level in the 0.1 s before the effect was played, and that the effect (a
+    // constant) moves the mean of the output.
+    ASSERT_GT(before, 8192u);
+    double music_rms = Rms(samples, before - 4096, before, 0);
+    EXPECT_NEAR(music_rms, 10000 / std::sqrt(2.0) * GainOf(-200), 300);
+    // The effect starts with the next block the output asks for and lasts 2205 frames.
+    double mean = 0;
+    for (size_t f = before + 512; f < before + 1536; ++f)
+        mean += samples[2 * f];
+    mean /= 1024;
+    EXPECT_NEAR(mean, 3000 * GainOf(-200), 200) << "the effect adds its constant";
 }
 
 } // namespace
