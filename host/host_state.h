@@ -2,6 +2,7 @@
 // State shared by the host's own files (not for the engine): the video system, the one game
 // window, and the scripted overrides.
 
+#include "host/display.h"
 #include "host/window.h"
 
 #include <SDL.h>
@@ -81,6 +82,8 @@ struct Script {
     bool extensionsScripted = false;
     std::string extensions;
     std::vector<std::pair<std::string, std::string>> boxes;
+    std::function<bool(const DisplaySettings&)> displayAnswer;
+    std::vector<DisplaySettings> displayRequests;
 };
 Script& TheScript();
 int& SwapCounter();

@@ -109,6 +109,15 @@ void SetPlatformId(uint32_t platformId) {
     S().platformId = platformId;
 }
 
+void SetDisplayAnswer(std::function<bool(const DisplaySettings&)> answer) {
+    S().displayRequests.clear();
+    S().displayAnswer = std::move(answer);
+}
+
+const std::vector<DisplaySettings>& DisplayRequests() {
+    return S().displayRequests;
+}
+
 int SwapCount() {
     return detail::SwapCounter();
 }

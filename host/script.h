@@ -19,6 +19,7 @@
 // message arrives within a few milliseconds, so a test's foreground function runs again.
 // Call Reset() at the end of each test (a fixture's TearDown).
 
+#include "host/display.h"
 #include "host/window.h"
 
 #include <cstdint>
@@ -66,6 +67,10 @@ void FailMakeCurrent(bool fail);
 void SetModuleFileName(const char* path);
 // The platform identifier of the version query (kPlatformWin32Windows for the old family).
 void SetPlatformId(uint32_t platformId);
+// Display-mode changes: answer() decides each request instead of the display, which stays as
+// it is; every request is kept, in order.
+void SetDisplayAnswer(std::function<bool(const DisplaySettings&)> answer);
+const std::vector<DisplaySettings>& DisplayRequests();
 // Buffer swaps made so far (real and scripted hosts alike).
 int SwapCount();
 // The extension string the host reports (nullptr: the real one).
