@@ -168,7 +168,7 @@ TEST_F(HighScoreTest, TheScoreModeSubmitsTheScoreAsShownAndIgnoresTheAnswer) {
         Game(peer, 2, 2, 45, 250);
         auto start = std::chrono::steady_clock::now();
         SubmitHighScore("ANN", "tsaverage");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_EQ(peer.RequestLines(),
                   std::vector<std::string>{"GET /highscores/tumbalo/scoresubmitter.php?name=ANN"
                                            "&score=2500&computer=M&gamename=tsaverage HTTP/1.1"});

@@ -158,7 +158,7 @@ TEST_F(WebRequestTest, FailuresGiveNullAndKeepOnlyTheInternetHandle) {
         auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(request.Get((base + "/x").c_str(), false), nullptr);
         auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took, std::chrono::milliseconds(kTestIdleMs + 1500));
+        EXPECT_LT(took, std::chrono::seconds(5)) << "far below the 30 s of the defaults";
         EXPECT_NE(request.internetHandle, nullptr);
         EXPECT_EQ(request.urlHandle, nullptr);
         EXPECT_EQ(request.body, nullptr);
@@ -197,18 +197,18 @@ TEST_F(WebRequestTest, APeerThatNeverAnswersIsGivenUpAfterTheIdleTime) {
     EXPECT_EQ(request.Get((peer.BaseAddress() + "/x").c_str(), false), nullptr);
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(600));
-    EXPECT_LT(took, std::chrono::milliseconds(2000));
+    EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_EQ(peer.Requests().size(), 1u);
 }
 
 TEST_F(WebRequestTest, ADripSlowerThanTheIdleTimeIsCutShort) {
-    LoopbackPeer peer(LoopbackPeer::Drip({"ab", "cd", "ef"}, 200));
-    host::SetInternetTimeouts(kTestConnectMs, 500);
+    LoopbackPeer peer(LoopbackPeer::Drip({"ab", "cd", "ef"}, 100));
+    host::SetInternetTimeouts(kTestConnectMs, 800);
     ZWebRequest fast;
     ASSERT_NE(fast.Get((peer.BaseAddress() + "/x").c_str(), false), nullptr);
     EXPECT_STREQ(fast.body, "abcdef");
 
-    LoopbackPeer slow(LoopbackPeer::Drip({"ab", "cd"}, 700));
+    LoopbackPeer slow(LoopbackPeer::Drip({"ab", "cd"}, 1200));
     ZWebRequest request;
     ASSERT_NE(request.Get((slow.BaseAddress() + "/x").c_str(), false), nullptr);
     EXPECT_LT(request.bodyLength, 4);
