@@ -41,6 +41,15 @@ long DecodeInto(OggVorbis_File* decoder, uint8_t* into, uint32_t room) {
                    &section);
 }
 
+// Decodes into the block, always asking for the room left, until the decoder has no more.
+uint32_t DecodeWhole(OggVorbis_File* decoder, uint8_t* block, uint32_t bytes) {
+    uint32_t decoded = 0;
+    long got;
+    while (decoded < bytes && (got = DecodeInto(decoder, block + decoded, bytes - decoded)) > 0)
+        decoded += static_cast<uint32_t>(got);
+    return decoded;
+}
+
 } // namespace
 
 bool ZAudioSource::LoadEffect(const char* path, int32_t level, bool loop, int16_t voices) {
@@ -161,17 +170,11 @@ bool ZAudioSource::LoadOggEffect(const char* path) {
             ov_clear(&voice);
             break;
         }
-        uint32_t keep = pcmBytes;
-        delete[] fileData;
+        delete[] fileData; // the previous voice's block
         fileData = block;
-        fileBytes = keep;
+        fileBytes = pcmBytes;
         pcm = block;
-        pcmBytes = keep;
-        uint32_t decoded = 0;
-        long got;
-        while (decoded < pcmBytes &&
-               (got = DecodeInto(&voice, block + decoded, pcmBytes - decoded)) > 0)
-            decoded += static_cast<uint32_t>(got);
+        uint32_t decoded = DecodeWhole(&voice, block, pcmBytes);
         ov_clear(&voice);
         std::memcpy(locked, block, pcmBytes < lockedBytes ? pcmBytes : lockedBytes);
         buffer->Unlock(locked, lockedBytes, nullptr, 0);
