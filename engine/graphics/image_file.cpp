@@ -12,8 +12,50 @@
 
 namespace {
 
-// Sides beyond this are refused before any decoder allocates for them.
-constexpr uint32_t kMaxDecodedSide = 16384;
+// Images beyond these sizes are refused as undecodable, before a decoder allocates for them
+// where the header can be checked first (TGA) and before the copy into the object otherwise.
+constexpr uint32_t kMaxDecodedSide = 65535;
+constexpr uint64_t kMaxDecodedPixels = 64ull * 1024 * 1024;
+
+// Decoders that trust their header allocate for whatever size it claims: check it first.
+bool PlausibleSize(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width <= kMaxDecodedSide && height <= kMaxDecodedSide &&
+           width * height <= kMaxDecodedPixels;
+}
+
+uint32_t Little16(const uint8_t* p) {
+    return p[0] | (p[1] << 8);
+}
+uint32_t Big32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+bool PcxSizePlausible(const uint8_t* data, size_t size) {
+    if (size < 128)
+        return false;
+    uint32_t xMin = Little16(data + 4), yMin = Little16(data + 6);
+    uint32_t xMax = Little16(data + 8), yMax = Little16(data + 10);
+    return xMax >= xMin && yMax >= yMin && PlausibleSize(xMax - xMin + 1, yMax - yMin + 1);
+}
+
+bool PngSizePlausible(const uint8_t* data, size_t size) {
+    return size >= 24 && PlausibleSize(Big32(data + 16), Big32(data + 20));
+}
+
+bool BmpSizePlausible(const uint8_t* data, size_t size) {
+    if (size < 26)
+        return false;
+    uint32_t headerSize =
+        data[14] | (data[15] << 8) | (data[16] << 16) | (uint32_t{data[17]} << 24);
+    if (headerSize == 12) // the old core header: 16-bit sizes
+        return PlausibleSize(Little16(data + 18), Little16(data + 20));
+    int32_t width = static_cast<int32_t>(data[18] | (data[19] << 8) | (data[20] << 16) |
+                                         (uint32_t{data[21]} << 24));
+    int32_t height = static_cast<int32_t>(data[22] | (data[23] << 8) | (data[24] << 16) |
+                                          (uint32_t{data[25]} << 24));
+    int64_t h = height < 0 ? -static_cast<int64_t>(height) : height;
+    return width > 0 && PlausibleSize(static_cast<uint64_t>(width), static_cast<uint64_t>(h));
+}
 
 // The TGA decoder accepts almost anything, since TGA has no signature: check the header first
 // (colour-map type 0 or 1, a known image type and depth, a plausible size).
@@ -28,8 +70,7 @@ bool LooksLikeTga(const uint8_t* data, size_t size) {
     bool knownType = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 ||
                      imageType == 10 || imageType == 11;
     bool knownDepth = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
-    return mapType <= 1 && knownType && knownDepth && width > 0 && height > 0 &&
-           width <= kMaxDecodedSide && height <= kMaxDecodedSide;
+    return mapType <= 1 && knownType && knownDepth && PlausibleSize(width, height);
 }
 
 SDL_Surface* DecodeSurface(const uint8_t* data, size_t size, uint32_t format) {
@@ -39,7 +80,7 @@ SDL_Surface* DecodeSurface(const uint8_t* data, size_t size, uint32_t format) {
     SDL_Surface* surface = nullptr;
     switch (format) {
     case kImageFormatBmp:
-        if (IMG_isBMP(source))
+        if (IMG_isBMP(source) && BmpSizePlausible(data, size))
             surface = IMG_LoadBMP_RW(source);
         break;
     case kImageFormatJpeg:
@@ -47,7 +88,7 @@ SDL_Surface* DecodeSurface(const uint8_t* data, size_t size, uint32_t format) {
             surface = IMG_LoadJPG_RW(source);
         break;
     case kImageFormatPng:
-        if (IMG_isPNG(source))
+        if (IMG_isPNG(source) && PngSizePlausible(data, size))
             surface = IMG_LoadPNG_RW(source);
         break;
     case kImageFormatTiff:
@@ -59,7 +100,7 @@ SDL_Surface* DecodeSurface(const uint8_t* data, size_t size, uint32_t format) {
             surface = IMG_LoadTGA_RW(source);
         break;
     case kImageFormatPcx:
-        if (IMG_isPCX(source))
+        if (IMG_isPCX(source) && PcxSizePlausible(data, size))
             surface = IMG_LoadPCX_RW(source);
         break;
     default:
@@ -140,7 +181,8 @@ bool ImageFile::DecodeAs(const uint8_t* data, size_t size, uint32_t format) {
     bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || SDL_HasColorKey(surface);
     uint32_t bpp = surface->format->BitsPerPixel;
     SDL_Surface* rgba = nullptr;
-    if (w > 0 && h > 0 && w <= kMaxDecodedSide && h <= kMaxDecodedSide)
+    if (w > 0 && h > 0 && w <= kMaxDecodedSide && h <= kMaxDecodedSide &&
+        static_cast<uint64_t>(w) * h <= kMaxDecodedPixels)
         rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
     if (rgba == nullptr)

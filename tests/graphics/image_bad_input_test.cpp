@@ -1,0 +1,137 @@
+// Damaged files of all six formats: truncated, bytes scrambled, header sizes blown up. The
+// decode must come back (an empty image or some image), and every pixel it reports must be
+// readable; the sanitizer suite turns any read out of bounds or leak here into a failure.
+
+#include "engine/graphics/image_file.h"
+#include "tests/graphics/image_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace graphics_test;
+
+namespace {
+
+struct Damage {
+    std::string what;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<Damage> DamagedCopies(const std::vector<uint8_t>& good) {
+    std::vector<Damage> out;
+    for (size_t length : {size_t{0}, size_t{1}, size_t{4}, size_t{8}, size_t{17}, size_t{18},
+                          size_t{33}, size_t{64}, good.size() / 2, good.size() - 1})
+        if (length < good.size())
+            out.push_back({"truncated to " + std::to_string(length),
+                           std::vector<uint8_t>(good.begin(), good.begin() + length)});
+    uint32_t state = 12345;
+    for (int seed = 0; seed < 12; ++seed) {
+        std::vector<uint8_t> bytes = good;
+        for (size_t n = 0; n < 1 + bytes.size() / 25; ++n) {
+            state = state * 1664525u + 1013904223u;
+            bytes[(state >> 8) % bytes.size()] ^= static_cast<uint8_t>(state >> 24 | 1);
+        }
+        out.push_back({"scrambled " + std::to_string(seed), bytes});
+    }
+    // Header fields (sizes, depths, offsets) set to extremes while the signature stays.
+    for (size_t start : {size_t{2}, size_t{8}, size_t{12}, size_t{16}, size_t{18}}) {
+        for (uint8_t fill : {uint8_t{0xFF}, uint8_t{0x00}, uint8_t{0x7F}}) {
+            std::vector<uint8_t> bytes = good;
+            for (size_t i = start; i < start + 8 && i < bytes.size(); ++i)
+                bytes[i] = fill;
+            out.push_back(
+                {"header bytes " + std::to_string(start) + " set to " + std::to_string(fill),
+                 bytes});
+        }
+    }
+    return out;
+}
+
+// Touches every pixel the image claims to have.
+uint32_t SumPixels(const ImageFile& image) {
+    uint32_t sum = 0;
+    for (uint32_t y = 0; y < image.GetHeight(); ++y)
+        for (uint32_t x = 0; x < image.GetWidth(); ++x) {
+            ImagePixel p = image.GetPixelColor(x, y, true);
+            sum += p.red + p.green + p.blue + p.alpha;
+        }
+    return sum;
+}
+
+TEST(ImageBadInput, DamagedFilesOfEveryFormatDecodeSafely) {
+    const std::string dir = ScratchDir("bad-input");
+    const Pattern pattern = MakePattern(9, 7, true);
+    const struct {
+        const char* name;
+        uint32_t format;
+    } formats[] = {{"bmp", kImageFormatBmp},  {"jpg", kImageFormatJpeg}, {"png", kImageFormatPng},
+                   {"tif", kImageFormatTiff}, {"tga", kImageFormatTga},  {"pcx", kImageFormatPcx}};
+    for (const auto& f : formats) {
+        const std::string goodPath = dir + "/good." + f.name;
+        ASSERT_TRUE(WritePattern(pattern, goodPath, f.format)) << f.name;
+        const std::vector<uint8_t> good = ReadBytes(goodPath);
+        ASSERT_GT(good.size(), 64u) << f.name;
+        {
+            ImageFile intact(good.data(), good.size(), f.format);
+            ASSERT_EQ(intact.GetWidth(), 9u) << f.name;
+        }
+        int decoded = 0;
+        for (const Damage& d : DamagedCopies(good)) {
+            SCOPED_TRACE(std::string(f.name) + ": " + d.what);
+            ImageFile image(d.bytes.data(), d.bytes.size(), f.format);
+            EXPECT_EQ(image.IsValid(), image.GetWidth() > 0 && image.GetHeight() > 0);
+            if (image.IsValid()) {
+                ++decoded;
+                SumPixels(image);
+            } else {
+                EXPECT_EQ(image.GetWidth() + image.GetHeight(), 0u);
+                EXPECT_NE(image.GetColorType(), kImageColorTypeAlpha);
+            }
+        }
+        // A few of the files go through the file path as well.
+        const std::vector<Damage> damaged = DamagedCopies(good);
+        for (size_t i = 0; i < damaged.size(); i += 7) {
+            const std::string path = dir + "/damaged." + f.name;
+            ASSERT_TRUE(WriteBytes(path, damaged[i].bytes));
+            ImageFile image(path.c_str(), f.format);
+            SumPixels(image);
+        }
+        RecordProperty(std::string("decoded_") + f.name, decoded);
+    }
+}
+
+TEST(ImageBadInput, HeadersClaimingHugeImagesAreRefusedBeforeDecoding) {
+    // Each header is set to claim tens of thousands of pixels a side over a tiny file; the
+    // decoders would allocate gigabytes (and PCX would spend seconds) for them.
+    const std::string dir = ScratchDir("huge-headers");
+    const Pattern pattern = MakePattern(4, 4, true);
+    const struct {
+        const char* name;
+        uint32_t format;
+        void (*claim)(std::vector<uint8_t>&);
+    } cases[] = {
+        {"tga", kImageFormatTga,
+         [](std::vector<uint8_t>& b) { b[12] = b[13] = b[14] = b[15] = 0xFF; }},
+        {"pcx", kImageFormatPcx,
+         [](std::vector<uint8_t>& b) { b[8] = b[10] = 0x7F, b[9] = b[11] = 0x7F; }},
+        {"png", kImageFormatPng,
+         [](std::vector<uint8_t>& b) { b[17] = b[21] = 0x01, b[16] = b[20] = 0; }},
+        {"bmp", kImageFormatBmp,
+         [](std::vector<uint8_t>& b) { b[19] = b[23] = 0x7F, b[20] = b[24] = 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/huge." + c.name;
+        ASSERT_TRUE(WritePattern(pattern, path, c.format));
+        std::vector<uint8_t> bytes = ReadBytes(path);
+        c.claim(bytes);
+        ImageFile image(bytes.data(), bytes.size(), c.format);
+        EXPECT_FALSE(image.IsValid());
+        EXPECT_EQ(image.GetWidth(), 0u);
+    }
+}
+
+} // namespace
