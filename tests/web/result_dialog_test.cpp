@@ -467,4 +467,131 @@ TEST_F(ResultDialogTest, ThePanelLiesOverTheLastFrameWithTheNameFieldOnlyForAHig
     std::remove(file.c_str());
 }
 
+// A font of our own whose every character is a block of a colour of its own (a blank is
+// transparent), so a frame shows which characters were drawn where.
+struct ColourFont {
+    std::vector<ZGlyph> glyphs;
+    std::string file;
+};
+
+Colour CharacterColour(int c) {
+    return {static_cast<uint8_t>(c * 37 % 200 + 40), static_cast<uint8_t>(c * 91 % 200 + 40),
+            static_cast<uint8_t>(c * 53 % 200 + 40)};
+}
+
+ColourFont WriteColourFont() {
+    ColourFont font;
+    font.file = (std::filesystem::temp_directory_path() /
+                 ("tumbalo_font_" + std::to_string(::getpid()) + ".tga"))
+                    .string();
+    const int size = 256;
+    std::vector<uint8_t> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = bytes[14] = 0;
+    bytes[13] = bytes[15] = size >> 8;
+    bytes[16] = 32;
+    bytes[17] = 0x28;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            int c = (y / 16) * 16 + x / 16;
+            bool inGlyph = x % 16 < 7 && y % 16 < 11 && c > ' ' && c < 127;
+            Colour colour = CharacterColour(c);
+            bytes.insert(bytes.end(),
+                         {colour.b, colour.g, colour.r, static_cast<uint8_t>(inGlyph ? 255 : 0)});
+        }
+    }
+    FILE* out = std::fopen(font.file.c_str(), "wb");
+    if (out) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    for (int c = ' '; c < 127; ++c) {
+        int16_t left = static_cast<int16_t>((c % 16) * 16);
+        int16_t top = static_cast<int16_t>((c / 16) * 16);
+        font.glyphs.push_back({static_cast<int16_t>(c), left, top, static_cast<int16_t>(left + 6),
+                               static_cast<int16_t>(top + 10), 8, 11});
+    }
+    font.glyphs.push_back({});
+    return font;
+}
+
+std::vector<uint8_t> ShownFrame() {
+    std::vector<uint8_t> rgba(640 * 480 * 4);
+    host::ReadFrontBuffer(0, 0, 640, 480, rgba.data());
+    return rgba;
+}
+
+// Where two frames differ first, or "" when they are the same.
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+            return "x " + std::to_string(i / 4 % 640) + ", y " + std::to_string(479 - i / 4 / 640);
+    return "";
+}
+
+TEST_F(ResultDialogTest, EachVariantShowsItsTextsCentredInThePanel) {
+    ColourFont font = WriteColourFont();
+    delete smallFont;
+    smallFont = new ZFont(font.file.c_str(), font.glyphs.data());
+    ZGraphic* panel = imageSlots[6].picture;
+    imageSlots[6].picture = nullptr; // no panel: only the texts differ from the background
+    struct Line {
+        const char* text;
+        int left, right, y;
+    };
+    struct Case {
+        const char* name;
+        GameMode mode;
+        const char* answer;
+        std::string typed;
+        std::vector<Line> lines;
+    };
+    const std::vector<Case> cases = {
+        {"timed, high score, a name typed",
+         GameMode::Timed,
+         "yes",
+         "AB C",
+         {{"CONGRATULATIONS!!!", 275, 510, 198},
+          {"You made a great time!", 275, 510, 214},
+          {"Use the keyboard to enter your name", 275, 510, 230},
+          {"AB C", 145, 640, 260}}},
+        {"score, high score, no name",
+         GameMode::Score,
+         "yes",
+         "",
+         {{"CONGRATULATIONS!!!", 275, 510, 198},
+          {"You made a top score!", 275, 510, 214},
+          {"Use the keyboard to enter your name", 275, 510, 230}}},
+        {"no high score: the name stays unseen",
+         GameMode::Score,
+         "no",
+         "XY",
+         {{"YOU MADE A GREAT GAME!", 275, 510, 198},
+          {"But you can't enter the online scoring", 275, 510, 230},
+          {"because couldn't connect to server!", 275, 510, 250},
+          {"CLICK MOUSE BUTTON TO CONTINUE", 275, 510, 275}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameMode = c.mode;
+        ZGraphic::SetClearColour(0.2f, 0.4f, 0.6f, 1.0f);
+        ZGraphic::SetCamera(0, 0, 0, 1.0f, true);
+        ZGameWindow::EndFrame(true);
+        player_.Restart();
+        player_.Type(c.typed);
+        player_.Hold({kVkReturn});
+        Run(c.answer);
+        std::vector<uint8_t> shown = ShownFrame();
+
+        // The same texts drawn by hand over the same background.
+        ZGraphic::SetCamera(0, 0, 0, 1.0f, true);
+        for (const Line& line : c.lines)
+            smallFont->DrawTextCentred(line.text, line.left, line.right, line.y, 0);
+        ZGameWindow::EndFrame(true);
+        EXPECT_EQ(FirstDifference(shown, ShownFrame()), "");
+    }
+    imageSlots[6].picture = panel;
+    std::remove(font.file.c_str());
+}
+
 } // namespace
