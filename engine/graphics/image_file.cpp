@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <tiffio.h>
 
 #include <cstdio>
 #include <new>
@@ -149,20 +150,27 @@ void UnpremultiplyRgba(std::vector<uint8_t>& rgba) {
 
 } // namespace
 
-ImageFile::ImageFile(uint32_t format) : type_(format) {}
+ImageFile::ImageFile(uint32_t format) : type_(format), requested_(format) {}
 
-ImageFile::ImageFile(const char* fileName, uint32_t format) {
+ImageFile::ImageFile(const char* fileName, uint32_t format) : requested_(format) {
     std::vector<uint8_t> bytes;
     if (ReadWholeFile(fileName, bytes) && !bytes.empty())
         DecodeWithFallback(bytes.data(), bytes.size(), format);
 }
 
-ImageFile::ImageFile(const uint8_t* data, size_t size, uint32_t format) {
+ImageFile::ImageFile(const uint8_t* data, size_t size, uint32_t format) : requested_(format) {
     if (data != nullptr && size > 0)
         DecodeWithFallback(data, size, format);
 }
 
 void ImageFile::DecodeWithFallback(const uint8_t* data, size_t size, uint32_t format) {
+    // The TIFF decoder would print its complaints about damaged files: nothing is logged.
+    static const bool tiffQuiet = [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+        return true;
+    }();
+    (void)tiffQuiet;
     if (size > static_cast<size_t>(SDL_MAX_SINT32))
         return;
     if (DecodeAs(data, size, format))

@@ -54,6 +54,8 @@ class ImageFile {
     // The format the image was decoded as (the one asked for, or the fallback that read it);
     // kImageFormatUnknown for the empty image.
     uint32_t GetType() const { return type_; }
+    // The format identifier the object was made with.
+    uint32_t GetRequestedFormat() const { return requested_; }
     bool IsValid() const { return width_ > 0 && height_ > 0; }
 
     // The pixel at column x and row y, rows counted from the bottom of the image. Alpha is the
@@ -87,6 +89,7 @@ class ImageFile {
     uint32_t bpp_ = 0;
     bool hasAlpha_ = false;
     uint32_t type_ = kImageFormatUnknown;
+    uint32_t requested_ = kImageFormatUnknown;
     int jpegQuality_ = kImageDefaultJpegQuality;
     bool jpegFullChroma_ = false;
     // Pixels as red, green, blue, alpha (straight), top row first, width x 4 bytes a row.

@@ -21,6 +21,15 @@ Pattern MakePattern(uint32_t width, uint32_t height, bool varyAlpha) {
     return p;
 }
 
+Pattern Gradient(uint32_t width, uint32_t height) {
+    Pattern p{width, height, {}};
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            p.pixels.push_back(Rgba{static_cast<uint8_t>(x * 255 / width),
+                                    static_cast<uint8_t>(y * 255 / height), 128, 255});
+    return p;
+}
+
 Pattern Solid(uint32_t width, uint32_t height, Rgba colour) {
     return Pattern{width, height, std::vector<Rgba>(static_cast<size_t>(width) * height, colour)};
 }

@@ -26,6 +26,8 @@ struct Pattern {
 // Every pixel different: red from x, green from y, blue from both, alpha as asked (255 for
 // an opaque pattern, else varying).
 Pattern MakePattern(uint32_t width, uint32_t height, bool varyAlpha);
+// Smooth colour ramps (red across, green down), opaque: kind to lossy formats.
+Pattern Gradient(uint32_t width, uint32_t height);
 // One colour everywhere.
 Pattern Solid(uint32_t width, uint32_t height, Rgba colour);
 
