@@ -69,7 +69,8 @@ void PaintTitle(cairo_t* cr) {
     cairo_clip(cr);
     LabelCentred(cr, "TUMBALO", centreX, 176, 84, true, Hex(0xfff6d8), 0.55);
     cairo_restore(cr);
-    LabelCentred(cr, "SLIDE  \xb7  TURN  \xb7  MATCH", centreX, 246, 15, true, Hex(0x9fb6e0));
+    LabelCentred(cr, "SLIDE  \xc2\xb7  TURN  \xc2\xb7  MATCH", centreX, 246, 15, true,
+                 Hex(0x9fb6e0));
 }
 
 // Blackens rows y0..y1 fully and fades to the scene over `fade` rows on each side.

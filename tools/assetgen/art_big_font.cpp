@@ -26,8 +26,9 @@ void PaintGlyphs(Picture& font) {
         if (c == ' ' || c == '@' || c == '#')
             continue;
         const int bandTop = g->top;
-        PaintGlyph(font, c, {g->left, g->top, g->right, g->bottom}, bandTop + bigBaseline, g->top,
-                   g->bottom, style, {0, 0, 0, 255});
+        // The cell's top row stays glyph background, like the gaps between the cells.
+        PaintGlyph(font, c, {g->left, g->top, g->right, g->bottom}, bandTop + bigBaseline,
+                   g->top + 1, g->bottom, style, {0, 0, 0, 255});
     }
 }
 
@@ -192,8 +193,8 @@ void PaintBoardBackground(cairo_t* cr) {
     cairo_stroke(cr);
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 9; ++c) {
-            // A ball of cell (c, r) has its centre at screen (257.5 + 34c, 103.5 + 34r).
-            const double cx = x0 + 22.5 + 34 * c, cy = y0 + 23.5 + 34 * r;
+            // A ball of cell (c, r) has its centre at screen (258 + 34c, 104 + 34r).
+            const double cx = x0 + 23 + 34 * c, cy = y0 + 24 + 34 * r;
             cairo_arc(cr, cx, cy, 15.5, 0, 2 * M_PI);
             cairo_pattern_t* socket = cairo_pattern_create_radial(cx, cy - 4, 2, cx, cy, 16);
             cairo_pattern_add_color_stop_rgb(socket, 0, 0.03, 0.04, 0.07);

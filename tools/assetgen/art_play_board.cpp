@@ -11,7 +11,7 @@ namespace {
 
 // Ball ink stays within sprite columns and rows 2..33: the slide cuts at sprite columns 2 and
 // 34, and the corners stay transparent.
-constexpr double ballCentre = 17.5, ballRadius = 15.6;
+constexpr double ballCentre = 18.0, ballRadius = 15.5;
 
 Picture Ball(int k) {
     Canvas canvas(40, 40);

@@ -3,7 +3,7 @@
 Colour BallColour(int k) {
     static const uint32_t colours[8] = {
         0xe3262b, // red
-        0xff8a12, // orange
+        0xff6a00, // orange
         0xf5d327, // yellow
         0x2fbf3c, // green
         0x22c4d8, // cyan

@@ -1,6 +1,8 @@
 #include "tools/assetgen/raster.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 Picture::Picture(int w, int h, Rgba fill)
     : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
@@ -17,6 +19,12 @@ Canvas::~Canvas() {
 }
 
 Picture Canvas::ToPicture() {
+    // A failed Cairo call stops all later drawing on the context: never ship such a picture.
+    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "assetgen: painting failed: %s\n",
+                     cairo_status_to_string(cairo_status(cr_)));
+        std::exit(1);
+    }
     cairo_surface_flush(surface_);
     Picture out(width_, height_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);

@@ -1,0 +1,131 @@
+// Every picture file: its exact name, format, size and alpha; the regions the game draws big
+// text over carry the big font's glyph background (black).
+#include "tests/assets/asset_reader.h"
+
+#include "engine/graphics/image_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+struct PictureCase {
+    const char* name;
+    int width, height;
+    bool tga; // TGA with 32-bit alpha; otherwise JPEG without alpha
+};
+
+const PictureCase pictureCases[] = {
+    {"back.jpg", 610, 490, false}, {"menu.jpg", 256, 256, false},  {"select.jpg", 512, 512, false},
+    {"play2.tga", 512, 512, true}, {"logo.jpg", 640, 480, false},  {"Pelmora.tga", 50, 50, true},
+    {"pointer.tga", 32, 32, true}, {"Pointer2.tga", 32, 32, true}, {"Pointer_s.tga", 32, 32, true},
+    {"font.tga", 128, 128, true},  {"font2.jpg", 512, 512, false},
+};
+
+TEST(Pictures, EachFileHasItsNameFormatSizeAndAlpha) {
+    for (const PictureCase& c : pictureCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(std::filesystem::exists(GfxPath(c.name)));
+        const LoadedPicture p = LoadGfx(c.name);
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, c.height);
+        EXPECT_EQ(p.decodedAs, c.tga ? kImageFormatTga : kImageFormatJpeg);
+        EXPECT_EQ(p.hasAlpha, c.tga);
+        if (c.tga) {
+            EXPECT_EQ(p.bitsPerPixel, 32);
+        }
+    }
+}
+
+TEST(Pictures, EnginePictureIsCentredAndClearOfTheMenuButtons) {
+    // Drawn at (295, 20): centred on the 640-pixel screen only when 50 wide; it must end
+    // above the menu buttons at y 302.
+    const LoadedPicture p = LoadGfx("Pelmora.tga");
+    EXPECT_EQ(295 + p.width / 2, 320);
+    EXPECT_LE(20 + p.height, 302);
+}
+
+TEST(Pictures, SplashFadesFromWhiteWithoutAnEdge) {
+    const LoadedPicture p = LoadGfx("logo.jpg");
+    ASSERT_EQ(p.width, 640);
+    for (int x = 0; x < 640; x += 7) {
+        EXPECT_GE(p.At(x, 0).r + p.At(x, 0).g + p.At(x, 0).b, 3 * 245) << x;
+        EXPECT_GE(p.At(x, 479).r + p.At(x, 479).g + p.At(x, 479).b, 3 * 245) << x;
+    }
+    // And it shows something besides white.
+    int dark = 0;
+    for (const Pixel& px : p.pixels)
+        dark += px.r + px.g + px.b < 300;
+    EXPECT_GT(dark, 2000);
+}
+
+// Every pixel of a rectangle (exclusive ends) is at most `tolerance` from black.
+::testing::AssertionResult IsGlyphBackground(const LoadedPicture& p, int left, int top, int right,
+                                             int bottom, int tolerance = 24) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const Pixel& px = p.At(x, y);
+            if (px.r + px.g + px.b > tolerance)
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is "
+                                                     << px.r << "," << px.g << "," << px.b;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Pictures, RegionsBehindBigTextCarryTheGlyphBackground) {
+    const LoadedPicture back = LoadGfx("back.jpg");
+    ASSERT_EQ(back.width, 610);
+    // Menu hover text, screen rows 455..471 (the widest line spans x 52..587), and the credit
+    // lines, screen rows 25..41 across the screen; back.jpg = screen - (30, -10).
+    EXPECT_TRUE(IsGlyphBackground(back, 22, 465, 558, 482));
+    EXPECT_TRUE(IsGlyphBackground(back, 0, 35, 610, 52));
+    // The engine picture's surroundings (it is drawn opaque with its own black ground).
+    EXPECT_TRUE(IsGlyphBackground(back, 255, 28, 325, 82));
+
+    const LoadedPicture font = LoadGfx("font2.jpg");
+    ASSERT_EQ(font.width, 512);
+    // Counter text rows 29..45 on screen are frame rows 203..219: the middle and the inner
+    // parts of both ends.
+    EXPECT_TRUE(IsGlyphBackground(font, 26, 203, 122, 220));
+    EXPECT_TRUE(IsGlyphBackground(font, 20, 203, 25, 220));
+    EXPECT_TRUE(IsGlyphBackground(font, 123, 203, 130, 220));
+    // Mode panels: the number zone x 30..120, rows 74..90 of each panel.
+    for (int panelLeft : {1, 152, 303})
+        EXPECT_TRUE(IsGlyphBackground(font, panelLeft + 30, 87 + 74, panelLeft + 120, 87 + 91))
+            << panelLeft;
+    // Options panel: the 2-pixel gaps between volume cells (screen x 33..34 + 10i) and the
+    // band around the bars.
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(IsGlyphBackground(font, 34 + 10 * i, 243, 36 + 10 * i, 262)) << i;
+        EXPECT_TRUE(IsGlyphBackground(font, 34 + 10 * i, 293, 36 + 10 * i, 312)) << i;
+    }
+}
+
+TEST(Pictures, ModeSelectPiecesSitOnBlack) {
+    // The mode-select screen clears to black; its titles fade and zoom as whole rectangles,
+    // so their edges, and the rows of highlights that lie over black, must be black.
+    const LoadedPicture s = LoadGfx("select.jpg");
+    ASSERT_EQ(s.width, 512);
+    EXPECT_TRUE(IsGlyphBackground(s, 70, 330, 445, 332));
+    EXPECT_TRUE(IsGlyphBackground(s, 70, 432, 445, 434));
+    EXPECT_TRUE(IsGlyphBackground(s, 70, 330, 72, 434));
+    EXPECT_TRUE(IsGlyphBackground(s, 443, 330, 445, 434));
+    EXPECT_TRUE(IsGlyphBackground(s, 158, 69, 512, 70));   // button 1's first lit row
+    EXPECT_TRUE(IsGlyphBackground(s, 158, 179, 512, 181)); // button 2's first two lit rows
+    EXPECT_TRUE(IsGlyphBackground(s, 0, 499, 512, 502));   // button 4's last three lit rows
+    EXPECT_TRUE(IsGlyphBackground(s, 158, 259, 512, 261)); // label 3 rows below its highlight
+}
+
+TEST(Pictures, TotalSizeOfTheAssetsStaysUnderTwelveMegabytes) {
+    uintmax_t total = 0;
+    for (const char* folder : {"gfx", "snd"})
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(ASSET_PROGRAM_DIR) + "/" + folder))
+            if (entry.is_regular_file())
+                total += entry.file_size();
+    EXPECT_GT(total, 0u);
+    EXPECT_LE(total, 12u * 1024u * 1024u);
+}
+
+} // namespace
