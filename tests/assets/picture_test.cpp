@@ -46,6 +46,23 @@ TEST(Pictures, EnginePictureIsCentredAndClearOfTheMenuButtons) {
     EXPECT_LE(20 + p.height, 302);
 }
 
+TEST(Pictures, PointersPointWithTheirTopLeftPixel) {
+    // The hot spot is the picture's top-left pixel: the arrow's tip must be there.
+    for (const char* name : {"pointer.tga", "Pointer2.tga"}) {
+        const LoadedPicture p = LoadGfx(name);
+        ASSERT_EQ(p.width, 32) << name;
+        EXPECT_GT(p.At(0, 0).a, 64) << name;
+        int inked = 0;
+        for (const Pixel& px : p.pixels)
+            inked += px.a > 128;
+        EXPECT_GT(inked, 100) << name;
+        // A pointer, not a box: the far corners are clear.
+        EXPECT_EQ(p.At(31, 0).a, 0) << name;
+        EXPECT_EQ(p.At(0, 31).a, 0) << name;
+        EXPECT_EQ(p.At(31, 31).a, 0) << name;
+    }
+}
+
 TEST(Pictures, SplashFadesFromWhiteWithoutAnEdge) {
     const LoadedPicture p = LoadGfx("logo.jpg");
     ASSERT_EQ(p.width, 640);

@@ -69,7 +69,7 @@ void PaintTitle(cairo_t* cr) {
     cairo_clip(cr);
     LabelCentred(cr, "TUMBALO", centreX, 176, 84, true, Hex(0xfff6d8), 0.55);
     cairo_restore(cr);
-    LabelCentred(cr, "SLIDE  \xc2\xb7  TURN  \xc2\xb7  MATCH", centreX, 246, 15, true,
+    LabelCentred(cr, "SLIDE  \xc2\xb7  TURN  \xc2\xb7  MATCH", centreX, 272, 15, true,
                  Hex(0x9fb6e0));
 }
 

@@ -6,13 +6,14 @@
 namespace {
 
 void ArrowPath(cairo_t* cr) {
-    cairo_move_to(cr, 1, 1);
-    cairo_line_to(cr, 1, 22);
-    cairo_line_to(cr, 6.5, 17);
-    cairo_line_to(cr, 10.5, 26);
-    cairo_line_to(cr, 14.5, 24.2);
-    cairo_line_to(cr, 10.6, 15.6);
-    cairo_line_to(cr, 17.5, 15.2);
+    // The tip sits on pixel (0, 0), the hot spot.
+    cairo_move_to(cr, 0.6, 0.6);
+    cairo_line_to(cr, 0.6, 21.6);
+    cairo_line_to(cr, 6.1, 16.6);
+    cairo_line_to(cr, 10.1, 25.6);
+    cairo_line_to(cr, 14.1, 23.8);
+    cairo_line_to(cr, 10.2, 15.2);
+    cairo_line_to(cr, 17.1, 14.8);
     cairo_close_path(cr);
 }
 

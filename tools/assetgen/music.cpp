@@ -209,9 +209,10 @@ double Voice1(const Note& n, double t, double hz, Rng& noise, Biquad& filter) {
         return (Sine(hz * t + 0.6 * std::exp(-t * 4) * Sine(3.5 * hz * t)) * Pluck(t, 0.002, 0.5)) *
                Adsr(t, n.length, 0.001, 0.0, 1.0, 0.25);
     case Voice::lead: {
-        const double vibrato = 1 + 0.004 * Sine(5.5 * t) * std::min(1.0, t * 3);
-        const double f = hz * vibrato;
-        return filter.Run(0.6 * Triangle(f * t) + 0.35 * Square(f * t, f / sampleRate, 0.25)) *
+        // Vibrato as phase modulation, fading in over the first third of a second.
+        const double depth = 0.004 * hz / (twoPi * 5.5) * std::min(1.0, t * 3);
+        const double phase = hz * t + depth * Sine(5.5 * t);
+        return filter.Run(0.6 * Triangle(phase) + 0.35 * Square(phase, hz / sampleRate, 0.25)) *
                Adsr(t, n.length, 0.01, 0.15, 0.7, 0.12);
     }
     }
