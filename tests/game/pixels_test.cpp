@@ -1,0 +1,238 @@
+// Pixel checks of the logo, menu and mode-select screens: the frame the engine showed against a
+// reference composed in software from the loaded pictures and the screen layout.
+#include <string>
+
+#include "engine/graphics/font.h"
+#include "engine/graphics/graphic.h"
+#include "game/board.h"
+#include "game/entry.h"
+#include "game/glyph_tables.h"
+#include "game/menu.h"
+#include "game/mode_select.h"
+#include "game/play_frame.h"
+#include "game/screens.h"
+#include "host/script.h"
+#include "tests/game/reference_screen.h"
+#include "tests/game/shell_fixture.h"
+
+using shell_test::Canvas;
+using shell_test::Picture;
+using shell_test::ReadPicture;
+using shell_test::ShellTest;
+
+namespace {
+
+// Channels may differ by blending's rounding; a handful of pixels may differ at all.
+constexpr int kTolerance = 4;
+constexpr int kAllowedPixels = 40;
+
+class PixelTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        WriteFile("prefs", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    }
+    void AddPointer(Canvas& canvas, int x, int y, bool hovered) {
+        canvas.Blend(ReadPicture(pointerShadowPicture), 0, 0, 32, 32, x + 2, y + 2, 0.5f);
+        canvas.Blend(ReadPicture(hovered ? hoverPointerPicture : pointerPicture), 0, 0, 32, 32, x,
+                     y);
+    }
+    void AddHighlight(Canvas& canvas, int index) {
+        const Button& b = buttons[index];
+        canvas.Opaque(ReadPicture(imageSlots[b.imageSlot].picture), b.srcX, b.srcY,
+                      b.srcX + b.width, b.srcY + b.height, b.dstX, b.dstY);
+    }
+    void BigText(Canvas& canvas, const char* text, int xLeft, int xRight, int y) {
+        canvas.TextCentred(ReadPicture(bigFont->GetPicture()), bigFontGlyphs, text, xLeft, xRight,
+                           y);
+    }
+    // Two passes with the pointer at rest: the second draws the hover the first one found.
+    void ShowWithPointerAt(int x, int y) {
+        Point(x, y);
+        ASSERT_TRUE(RunMainLoopPass());
+        ASSERT_TRUE(RunMainLoopPass());
+    }
+    void ExpectShown(const Canvas& expected, const std::string& name) {
+        Canvas shown = Canvas::Shown();
+        int differences = shell_test::CountDifferences(shown, expected, kTolerance);
+        EXPECT_LE(differences, kAllowedPixels) << name;
+        if (differences > kAllowedPixels) {
+            shown.SavePpm(name + "_shown.ppm");
+            expected.SavePpm(name + "_expected.ppm");
+        }
+    }
+};
+
+TEST_F(PixelTest, LogoAtFullOpacityDuringTheHold) {
+    ASSERT_TRUE(StartGame());
+    Picture logo = ReadPicture(imageSlots[10].picture);
+    ASSERT_EQ(logo.width, 640);
+    int start = host::script::SwapCount();
+    uint32_t lastFrameAt = 0;
+    bool captured = false;
+    Canvas shown;
+    onClockRead = [&] {
+        if (captured || host::script::SwapCount() - start != 41)
+            return;
+        if (lastFrameAt == 0)
+            lastFrameAt = now;
+        if (now - lastFrameAt > 500) {
+            captured = true;
+            shown = Canvas::Shown();
+        }
+    };
+    ASSERT_TRUE(RunMainLoopPass());
+    onClockRead = nullptr;
+    ASSERT_TRUE(captured);
+    Canvas expected(255, 255, 255);
+    expected.Opaque(logo, 0, 0, 640, 480, 0, 0);
+    int differences = shell_test::CountDifferences(shown, expected, kTolerance);
+    EXPECT_LE(differences, kAllowedPixels);
+    if (differences > kAllowedPixels) {
+        shown.SavePpm("logo_shown.ppm");
+        expected.SavePpm("logo_expected.ppm");
+    }
+}
+
+struct MenuCase {
+    const char* name;
+    int x;
+    int y;
+    int16_t hovered;
+    int16_t difficulty;
+};
+
+class MenuPixelTest : public PixelTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuPixelTest, MatchesTheLayout) {
+    const MenuCase& c = GetParam();
+    ASSERT_TRUE(StartGameToMenu());
+    difficulty = c.difficulty;
+    RegisterMenuDifficultyButton();
+    ShowWithPointerAt(c.x, c.y);
+    ASSERT_EQ(hoveredButton, c.hovered);
+    ASSERT_EQ(creditStep, 0);
+
+    Canvas expected;
+    const Picture back = ReadPicture(imageSlots[0].picture);
+    expected.Opaque(back, 0, 0, back.width, back.height, 30, -10);
+    expected.Opaque(ReadPicture(imageSlots[3].picture), 0, 0, 256, 128, 198, 302);
+    const Picture font = ReadPicture(imageSlots[7].picture);
+    if (c.difficulty == 2)
+        expected.Opaque(font, 256, 64, 512, 82, 198, 345);
+    if (c.difficulty == 3)
+        expected.Opaque(font, 0, 64, 256, 82, 198, 345);
+    const char* texts[] = {"START A NEW GAME", "CHANGE DIFFICULTY LEVEL",
+                           "QUIT THE GAME AND VIEW THE ONLINE HIGHSCORES", "QUIT THE GAME"};
+    if (c.hovered > 0)
+        BigText(expected, texts[c.hovered - 1], 0, 640, 455);
+    const Picture logo = ReadPicture(imageSlots[1].picture);
+    expected.Opaque(logo, 0, 0, logo.width, logo.height, 295, 20);
+    if (c.hovered > 0)
+        AddHighlight(expected, c.hovered);
+    AddPointer(expected, c.x, c.y, c.hovered > 0);
+    ExpectShown(expected, std::string("menu_") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuPixelTest,
+                         ::testing::Values(MenuCase{"none", 600, 200, 0, 1},
+                                           MenuCase{"start", 300, 318, 1, 1},
+                                           MenuCase{"difficulty_easy", 300, 350, 2, 1},
+                                           MenuCase{"difficulty_average", 300, 350, 2, 2},
+                                           MenuCase{"difficulty_hard", 300, 350, 2, 3},
+                                           MenuCase{"scores", 300, 380, 3, 1},
+                                           MenuCase{"quit", 300, 414, 4, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PixelTest, MenuShowsEachCreditLine) {
+    ASSERT_TRUE(StartGameToMenu());
+    for (int16_t step = 1; step <= 4; ++step) {
+        creditStep = step;
+        ShowWithPointerAt(600, 200);
+        Canvas expected;
+        const Picture back = ReadPicture(imageSlots[0].picture);
+        expected.Opaque(back, 0, 0, back.width, back.height, 30, -10);
+        expected.Opaque(ReadPicture(imageSlots[3].picture), 0, 0, 256, 128, 198, 302);
+        if (step <= 3)
+            BigText(expected, kCreditLines[step - 1], 0, 640, 25);
+        AddPointer(expected, 600, 200, false);
+        ExpectShown(expected, "menu_credit_" + std::to_string(step));
+    }
+}
+
+struct SelectCase {
+    const char* name;
+    int x;
+    int y;
+    int16_t hovered;
+};
+
+class SelectPixelTest : public PixelTest, public ::testing::WithParamInterface<SelectCase> {};
+
+TEST_P(SelectPixelTest, MatchesTheLayout) {
+    const SelectCase& c = GetParam();
+    ASSERT_TRUE(StartGameToMenu());
+    screenState = ScreenState::ModeSelect;
+    EnterState();
+    // Title A at full size, resting.
+    selectPulseAlt = 0;
+    animStep = 100;
+    pulseInterval = 750;
+    slideTimer = now;
+    menuTimer = now;
+    ShowWithPointerAt(c.x, c.y);
+    ASSERT_EQ(hoveredButton, c.hovered);
+    ASSERT_EQ(animStep, 100);
+
+    Canvas expected;
+    const Picture select = ReadPicture(imageSlots[5].picture);
+    expected.Opaque(select, 0, 442, 512, 470, 70, 435);
+    expected.Blend(select, 70, 384, 445, 434, 140, 6);
+    expected.Opaque(select, 0, 0, 158, 111, 20, 65);
+    expected.Opaque(select, 0, 111, 158, 221, 20, 185);
+    expected.Opaque(select, 0, 221, 158, 330, 20, 305);
+    expected.Opaque(select, 158, 0, 512, 41, 220, 65);
+    expected.Opaque(select, 158, 111, 512, 151, 220, 185);
+    expected.Opaque(select, 158, 221, 512, 261, 220, 305);
+    const char* lines[3][2] = {
+        {"PLAY AGAINST THE TIME IN THIS MODE", "10 MINUTES TO BEAT THE HIGHSCORE"},
+        {"TRY TO MAKE MORE POINTS POSSIBLE", "AND BEAT THE ONLINE HIGHSCORES!"},
+        {"GO THROUGH SEVERAL PUZZLE LEVELS", "WITH INCREASING DIFFICULTY"},
+    };
+    if (c.hovered >= 1 && c.hovered <= 3) {
+        BigText(expected, lines[c.hovered - 1][0], 160, 640, 120 * c.hovered);
+        BigText(expected, lines[c.hovered - 1][1], 160, 640, 120 * c.hovered + 20);
+    }
+    if (c.hovered > 0)
+        AddHighlight(expected, c.hovered);
+    AddPointer(expected, c.x, c.y, c.hovered > 0);
+    ExpectShown(expected, std::string("select_") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SelectPixelTest,
+                         ::testing::Values(SelectCase{"none", 600, 150, 0},
+                                           SelectCase{"timed", 400, 80, 1},
+                                           SelectCase{"score", 400, 200, 2},
+                                           SelectCase{"puzzle", 400, 320, 3},
+                                           SelectCase{"back", 400, 450, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PixelTest, ModeSelectTitleBAtFullSize) {
+    ASSERT_TRUE(StartGameToMenu());
+    screenState = ScreenState::ModeSelect;
+    EnterState();
+    selectPulseAlt = 1;
+    animStep = 100;
+    pulseInterval = 750;
+    slideTimer = now;
+    menuTimer = now;
+    ShowWithPointerAt(600, 150);
+    Canvas shown = Canvas::Shown();
+    Canvas expected;
+    const Picture select = ReadPicture(imageSlots[5].picture);
+    expected.Blend(select, 70, 330, 445, 384, 145, 2);
+    EXPECT_LE(shell_test::CountDifferences(shown, expected, kTolerance, 140, 0, 530, 60),
+              kAllowedPixels);
+}
+
+} // namespace
