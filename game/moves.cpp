@@ -1,6 +1,7 @@
 #include "game/moves.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/graphics/graphic.h"
 #include "engine/platform/platform.h"
 #include "game/board.h"
 #include "game/fade.h"
@@ -103,6 +104,7 @@ void RestartGame() {
 
 void LeaveForMenu() {
     clickSound->Play();
+    ZGraphic::ResetCamera();
     turnSound->Play();
     FadeOutScreen(); // grabs the screen as last shown and fades it out
     screenState = ScreenState::Menu;

@@ -1,0 +1,366 @@
+// The play frame on a hidden window with this test's own ball picture: the fall, the clear and
+// the new balls, the timed steps at the game speeds, the slide's pixels and the turned board.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/graphic.h"
+#include "game/board.h"
+#include "game/entry.h"
+#include "game/moves.h"
+#include "game/options.h"
+#include "game/play_frame.h"
+#include "game/screens.h"
+#include "host/script.h"
+#include "tests/board/board_fixture.h"
+
+namespace board_test {
+namespace {
+
+class PlayFrameTest : public BoardTest {
+  protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        ASSERT_TRUE(StartPlayScreen());
+    }
+
+    // One frame 14 ms after the last one, drawn on a cleared screen (not shown).
+    void Frame(uint32_t ms = 14) {
+        now += ms;
+        ZGraphic::SetClearColour(0, 0, 0, 1);
+        ZGraphic::SetCamera(0, 0, 0, 1, true);
+        DrawPlayFrame();
+    }
+};
+
+// The ball picture's colour code of a screen pixel: the colour (1 to 8) or 0 for none.
+int ColourAt(int x, int y) {
+    const uint32_t pixel = ScreenPixel(x, y);
+    const int red = static_cast<int>(pixel >> 16);
+    const int blue = static_cast<int>(pixel & 0xFF);
+    if (blue < 150 || blue > 230)
+        return 0;
+    return (red + 14) / 28;
+}
+
+// The sprite column (0 to 39) a ball pixel was taken from.
+int SpriteColumnAt(int x, int y) {
+    const int green = static_cast<int>((ScreenPixel(x, y) >> 8) & 0xFF);
+    return static_cast<int>(std::lround((green - 4) / 6.0));
+}
+
+// The top screen row of the ball drawn in the screen column x, searching from y.
+int TopOfBall(int x, int fromY) {
+    for (int y = fromY; y < 480; ++y)
+        if (ColourAt(x, y) != 0)
+            return y;
+    return -1;
+}
+
+constexpr int kScreenLeft = 240; // cell column 0 at rest
+int ScreenX(int column) {
+    return kScreenLeft + 34 * column;
+}
+int ScreenY(int row) {
+    return 86 + 34 * row;
+}
+
+// A full board with no two equal neighbours.
+void FullBoardWithoutLines() {
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            grid[c][r] = static_cast<int16_t>((c + 2 * r) % 7 + 1);
+}
+
+TEST_F(PlayFrameTest, AFallDrawsOddOffsetsThenTheBallRestsOneRowLower) {
+    gameMode = GameMode::Score;
+    gameSpeed = 5;
+    SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
+             "....c....", ".........", "....a...."});
+    const int x = ScreenX(4) + 17;
+    for (int offset = 1; offset <= 33; offset += 2) {
+        Frame();
+        ASSERT_EQ(dropOffset, offset);
+        EXPECT_EQ(TopOfBall(x, ScreenY(5)), ScreenY(6) + offset) << "offset " << offset;
+        EXPECT_EQ(ColourAt(x, ScreenY(6) + offset + 20), 3);
+    }
+    Frame();
+    EXPECT_EQ(dropOffset, 0);
+    EXPECT_EQ(grid[4][7], 3);
+    EXPECT_EQ(grid[4][6], CELL_EMPTY);
+    EXPECT_EQ(TopOfBall(x, ScreenY(5)), ScreenY(7));
+}
+
+TEST_F(PlayFrameTest, EachPassLowersEveryBallOverAGapByOneRow) {
+    gameMode = GameMode::Score;
+    gameSpeed = 5;
+    // Column 2: one ball three rows up; column 6: two stacked balls over one gap.
+    SetGrid({".........", ".........", ".........", ".........", ".........", "..b......",
+             "......d..", "......e..", "........."});
+    std::vector<int> passFrames;
+    for (int frame = 1; frame <= 60; ++frame) {
+        const int16_t before = grid[2][8];
+        const int16_t lowerBefore = grid[6][8];
+        const int16_t upperBefore = grid[6][7];
+        Frame();
+        if (grid[2][8] != before || grid[6][8] != lowerBefore || grid[6][7] != upperBefore)
+            passFrames.push_back(frame);
+        if (frame == 18) {
+            EXPECT_EQ(grid[2][6], 2);
+            EXPECT_EQ(grid[6][8], 5) << "the lower ball moves first";
+            EXPECT_EQ(grid[6][6], 4) << "the upper ball waits for the next pass";
+        }
+    }
+    EXPECT_EQ(grid[2][8], 2);
+    EXPECT_EQ(grid[6][7], 4);
+    EXPECT_EQ(grid[6][8], 5);
+    EXPECT_EQ(dropOffset, 0);
+    // 17 fall steps a row: passes on frames 18, 35 and 52; column 6 is done after two.
+    EXPECT_EQ(passFrames, (std::vector<int>{18, 35, 52}));
+    EXPECT_EQ(grid[6][6], CELL_EMPTY);
+}
+
+TEST_F(PlayFrameTest, ABallOverAClearingCellWaitsForTheClearToEnd) {
+    gameMode = GameMode::Score;
+    gameSpeed = 3; // clear frames last more than 60 ms
+    SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
+             ".........", ".b.......", "aaac....."});
+    Frame();
+    ASSERT_EQ(clearing, 1);
+    int frames = 1;
+    while (clearing == 1 && frames < 40) {
+        EXPECT_EQ(dropOffset, 0) << "frame " << frames;
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(clearing, 0);
+    EXPECT_EQ(dropOffset, 1) << "the fall starts on the frame the clear ends";
+    EXPECT_EQ(grid[1][8], CELL_EMPTY);
+    // Three clear steps of more than 60 ms at 14 ms a frame: every fifth frame.
+    EXPECT_EQ(frames, 16);
+}
+
+struct NewBallCase {
+    GameMode mode;
+    int openColumns;
+    bool balls;
+};
+
+TEST_F(PlayFrameTest, NewBallsComeOnlyWithFourOpenColumnsAndNeverInThePuzzle) {
+    const NewBallCase cases[] = {
+        {GameMode::Score, 3, false}, {GameMode::Timed, 4, true}, {GameMode::Puzzle, 9, false}};
+    for (const NewBallCase& test : cases) {
+        int arrived = 0;
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            FullBoardWithoutLines();
+            for (int c = 0; c < test.openColumns; ++c)
+                grid[c][0] = grid[c][1] = CELL_EMPTY;
+            gameMode = test.mode;
+            ballsLeft = 50;
+            clearing = 1;
+            animStep = 2;
+            slideTimer = now - 1000;
+            dropOffset = 0;
+            std::srand(seed);
+            Frame();
+            ASSERT_EQ(clearing, 0);
+            arrived += 50 - ballsLeft;
+            int inTopRow = 0;
+            for (int c = 0; c < test.openColumns; ++c)
+                inTopRow += grid[c][0] > 0 ? 1 : 0;
+            EXPECT_EQ(inTopRow, 50 - ballsLeft);
+        }
+        EXPECT_EQ(arrived > 0, test.balls) << "open columns " << test.openColumns;
+    }
+}
+
+struct SpeedCase {
+    int16_t speed;
+    int framesPerStep;
+};
+
+TEST_F(PlayFrameTest, SlidesStepEveryFrameAtSpeedFiveAndEverySecondFrameAtSpeedOne) {
+    for (const SpeedCase test : {SpeedCase{5, 1}, SpeedCase{1, 2}}) {
+        gameMode = GameMode::Timed;
+        gameSpeed = test.speed;
+        dropOffset = 0;
+        gameOver = 0;
+        SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
+                 ".........", ".........", "abcabcabc"});
+        ClickSlide(8, true);
+        ASSERT_EQ(slideLeftRow, 8);
+        std::vector<int16_t> steps;
+        for (int frame = 0; frame < 6; ++frame) {
+            Frame();
+            steps.push_back(animStep);
+        }
+        for (int frame = 0; frame < 6; ++frame)
+            EXPECT_EQ(steps[frame], (frame + 1) / test.framesPerStep)
+                << "speed " << test.speed << " frame " << frame;
+        int frames = 6;
+        while (slideLeftRow == 8 && frames < 200) {
+            Frame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 34 * test.framesPerStep);
+        EXPECT_EQ(animStep, 34);
+    }
+}
+
+TEST_F(PlayFrameTest, FallsStepEveryFrameAtSpeedFiveAndEverySecondFrameAtSpeedOne) {
+    for (const SpeedCase test : {SpeedCase{5, 1}, SpeedCase{1, 2}}) {
+        gameMode = GameMode::Score;
+        gameSpeed = test.speed;
+        dropOffset = 0;
+        SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
+                 ".........", "......c..", "........."});
+        menuTimer = now;
+        Frame(); // starts the fall, 14 ms after the last fall step
+        ASSERT_EQ(dropOffset, 1);
+        for (int frame = 1; frame <= 8; ++frame) {
+            Frame();
+            // Speed 1 needs more than 20 ms: the steps come 28 ms apart.
+            const int steps = test.framesPerStep == 1 ? frame : (frame + 1) / 2;
+            EXPECT_EQ(dropOffset, 1 + 2 * steps) << "speed " << test.speed << " frame " << frame;
+        }
+    }
+}
+
+TEST_F(PlayFrameTest, ALeftSlideShowsTheWrappedBallAtTheLeftEdgeFirstAndInColumnEightLast) {
+    gameMode = GameMode::Timed;
+    gameSpeed = 1; // the first frame after the click makes no step
+    SetGrid({".........", ".........", ".........", ".........", "eabcdabcd"});
+    ClickSlide(4, true);
+    ASSERT_EQ(grid[8][4], 5);
+    const int y = ScreenY(4) + 20;
+    Frame();
+    ASSERT_EQ(animStep, 0);
+    // The leaving piece: sprite columns 2 to 34 at board x 166, screen x 242.
+    for (int x : {242, 250, 273}) {
+        EXPECT_EQ(ColourAt(x, y), 5) << "x " << x;
+        EXPECT_EQ(SpriteColumnAt(x, y), 2 + (x - 242)) << "x " << x;
+    }
+    EXPECT_EQ(ColourAt(241, y), 0);
+    for (int x = ScreenX(7); x < 600; ++x)
+        ASSERT_NE(ColourAt(x, y), 5) << "nothing of the wrapped ball at the right, x " << x;
+
+    gameSpeed = 5;
+    while (animStep < 33)
+        Frame();
+    Frame();
+    ASSERT_EQ(animStep, 34);
+    EXPECT_EQ(slideLeftRow, -1);
+    // The entering piece: sprite columns 0 to 33 at board x 436, cut at board x 470.
+    for (int x : {512, 530, 545}) {
+        EXPECT_EQ(ColourAt(x, y), 5) << "x " << x;
+        EXPECT_EQ(SpriteColumnAt(x, y), x - 512) << "x " << x;
+    }
+    EXPECT_NE(ColourAt(547, y), 5);
+    Frame();
+    // Now drawn whole in its cell by the ball pass.
+    EXPECT_EQ(ColourAt(550, y), 5);
+    EXPECT_EQ(SpriteColumnAt(550, y), 38);
+}
+
+TEST_F(PlayFrameTest, ALineMadeByASlideIsFoundOnTheFrameOfItsLastStep) {
+    gameMode = GameMode::Score;
+    score = 5;
+    gameSpeed = 5;
+    SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
+             ".........", ".........", "a......aa"});
+    ClickSlide(8, true);
+    for (int frame = 1; frame < 34; ++frame) {
+        Frame();
+        ASSERT_EQ(clearing, 0) << "frame " << frame;
+    }
+    Frame();
+    EXPECT_EQ(slideLeftRow, -1);
+    EXPECT_EQ(clearing, 1);
+    EXPECT_EQ(grid[6][8], CELL_CLEARING);
+    EXPECT_EQ(grid[8][8], CELL_CLEARING);
+}
+
+// Maps a screen pixel centre back into board space through the board's transform.
+void ScreenToBoard(double x, double y, double angle, double zoom, double& bx, double& by) {
+    const double glX = x + 0.5 - 396.0;
+    const double glY = (480.0 - (y + 0.5)) - 240.0;
+    const double a = -angle * std::acos(-1.0) / 180.0;
+    const double rx = (glX * std::cos(a) - glY * std::sin(a)) / zoom;
+    const double ry = (glX * std::sin(a) + glY * std::cos(a)) / zoom;
+    bx = rx + 320.0;
+    by = 480.0 - (ry + 240.0);
+}
+
+TEST_F(PlayFrameTest, ABoardTurnedFortyFiveDegreesCoversTheTurnedSquare) {
+    gameMode = GameMode::Score;
+    FullBoardWithoutLines();
+    turnState = TurnState::Clockwise;
+    boardAngle = -44.0f;
+    boardZoom = 0.6f;
+    Frame();
+    ASSERT_EQ(boardAngle, -45.0f);
+    ASSERT_FLOAT_EQ(boardZoom, 0.6f);
+    // The balls cover board space (164, 86)-(476, 398); a pixel is expected inside when its
+    // centre is, away from the edge where rasterisation may go either way.
+    int checked = 0;
+    int wrong = 0;
+    for (int y = 40; y < 440; y += 2) {
+        for (int x = 230; x < 565; x += 2) {
+            double bx = 0;
+            double by = 0;
+            ScreenToBoard(x, y, -45.0, 0.6, bx, by);
+            const double inside =
+                std::min(std::min(bx - 164, 476 - bx), std::min(by - 86, 398 - by));
+            if (std::fabs(inside) < 3.0)
+                continue;
+            ++checked;
+            const bool ball = ColourAt(x, y) != 0;
+            if (ball != (inside > 0))
+                ++wrong;
+        }
+    }
+    EXPECT_GT(checked, 20000);
+    EXPECT_EQ(wrong, 0);
+    // The middle of the board stays at screen (396, 240).
+    EXPECT_NE(ColourAt(396, 240), 0);
+    EXPECT_EQ(ColourAt(ScreenX(0) + 3, ScreenY(0) + 3), 0) << "the resting corner is bare";
+}
+
+TEST_F(PlayFrameTest, AMissingLevelGoesBackToTheMenuWithoutCountingAsDone) {
+    gameMode = GameMode::Puzzle;
+    puzzleLevel = 4;
+    boardReady = 0;
+    Frame();
+    EXPECT_EQ(screenState, ScreenState::Menu);
+    EXPECT_EQ(puzzleLevel, 4);
+    EXPECT_EQ(host::script::MessageBoxes().size(), 1u);
+}
+
+TEST_F(PlayFrameTest, TheClosingScreenEndsAtOnceWhenSpaceIsHeld) {
+    gameMode = GameMode::Puzzle;
+    puzzleLevel = 16;
+    ticking = true;
+    host::script::SetKeyDown(0x20, true);
+    const int swaps = host::script::SwapCount();
+    SetupBoard();
+    EXPECT_EQ(host::script::SwapCount(), swaps);
+    EXPECT_EQ(gameOver, 1);
+    host::script::SetKeyDown(0x20, false);
+    // Otherwise it draws frames until Space or the button is pressed; a restart shows it again.
+    int polls = 0;
+    host::script::SetKeyPoll([&polls] {
+        if (++polls == 6)
+            host::script::SetLeftButton(true);
+    });
+    SetupBoard();
+    host::script::SetKeyPoll(nullptr);
+    host::script::SetLeftButton(false);
+    EXPECT_GT(host::script::SwapCount(), swaps);
+    EXPECT_EQ(puzzleLevel, 16);
+}
+
+} // namespace
+} // namespace board_test
