@@ -23,7 +23,8 @@ struct AssetCase {
     const char* file;
     Damage damage;
     int slot;           // the image slot that holds the picture (-1: none); it stays filled, 0 x 0
-    ScreenState screen; // where that slot is filled
+    ScreenState screen; // where that slot is filled, or the screen whose music the file is
+    bool music = false;
 };
 
 std::vector<uint8_t> Garbage() {
@@ -52,6 +53,15 @@ class BadAssetTest : public ShellTest, public ::testing::WithParamInterface<Asse
     }
     void CheckSlot(ScreenState screen) {
         const AssetCase& c = GetParam();
+        if (c.music && c.screen == screen) {
+            // The screen keeps its music source, which stays silent.
+            ZAudioSource* music = musicSlots[static_cast<int>(screen)];
+            ASSERT_NE(music, nullptr);
+            uint32_t status = 0;
+            if (music->buffers[0] != nullptr)
+                music->buffers[0]->GetStatus(&status);
+            EXPECT_EQ(status & host::kStatusPlaying, 0u);
+        }
         if (c.slot < 0 || c.screen != screen)
             return;
         EXPECT_NE(imageSlots[c.slot].picture, nullptr) << "the slot stays filled";
@@ -108,9 +118,9 @@ std::vector<AssetCase> AllCases() {
         {"gfx/pointer.tga", Damage::Missing, -1, kLogo},
         {"gfx/Pointer2.tga", Damage::Missing, -1, kLogo},
         {"gfx/Pointer_s.tga", Damage::Missing, -1, kLogo},
-        {"snd/Main.ogg", Damage::Missing, -1, kLogo},
-        {"snd/Select.ogg", Damage::Missing, -1, kLogo},
-        {"snd/theme.ogg", Damage::Missing, -1, kLogo},
+        {"snd/Main.ogg", Damage::Missing, -1, kMenu, true},
+        {"snd/Select.ogg", Damage::Missing, -1, kSelect, true},
+        {"snd/theme.ogg", Damage::Missing, -1, kPlay, true},
         {"snd/click.ogg", Damage::Missing, -1, kLogo},
         {"snd/over.ogg", Damage::Missing, -1, kLogo},
         {"snd/spin.ogg", Damage::Missing, -1, kLogo},
@@ -124,7 +134,7 @@ std::vector<AssetCase> AllCases() {
     std::vector<AssetCase> cases;
     for (const AssetCase& f : files)
         for (Damage d : {Damage::Missing, Damage::Empty, Damage::Garbage})
-            cases.push_back({f.file, d, f.slot, f.screen});
+            cases.push_back({f.file, d, f.slot, f.screen, f.music});
     return cases;
 }
 

@@ -299,6 +299,12 @@ TEST_F(ScreensTest, EnteringAScreenRebuildsItsTablesAndKeepsTheFontSlot) {
     EXPECT_EQ(imageSlots[10].picture, nullptr);
     EXPECT_EQ(buttonCount, 5);
     ASSERT_NE(musicSlots[1], nullptr);
+    ASSERT_NE(musicSlots[1]->buffers[0], nullptr);
+    uint32_t status = 0;
+    musicSlots[1]->buffers[0]->GetStatus(&status);
+    EXPECT_EQ(status & (host::kStatusPlaying | host::kStatusLooping),
+              host::kStatusPlaying | host::kStatusLooping)
+        << "the menu's track loops";
     ZGraphic* font = imageSlots[7].picture;
     Enter(ScreenState::ModeSelect);
     for (int slot : {0, 1, 3, 6, 10})
