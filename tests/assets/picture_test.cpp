@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -35,6 +37,51 @@ TEST(Pictures, EachFileHasItsNameFormatSizeAndAlpha) {
         if (c.tga) {
             EXPECT_EQ(p.bitsPerPixel, 32);
         }
+    }
+}
+
+// The JPEG pieces are cut at exact pixels next to different neighbours: baseline JPEG with
+// full-resolution colour (every component sampled 1 x 1) and fine quantisation (quality 95
+// and up gives table entries of at most 12).
+TEST(Pictures, JpegFilesKeepFullColourResolutionAndHighQuality) {
+    for (const PictureCase& c : pictureCases) {
+        if (c.tga)
+            continue;
+        SCOPED_TRACE(c.name);
+        std::ifstream in(GfxPath(c.name), std::ios::binary);
+        const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+        ASSERT_GE(b.size(), 4u);
+        ASSERT_TRUE(b[0] == 0xff && b[1] == 0xd8);
+        bool sawFrame = false, sawTable = false;
+        for (size_t at = 2; at + 4 <= b.size() && !sawFrame;) {
+            ASSERT_EQ(b[at], 0xff);
+            const int marker = b[at + 1];
+            const size_t length = size_t(b[at + 2]) << 8 | b[at + 3];
+            ASSERT_LE(at + 2 + length, b.size());
+            const uint8_t* body = &b[at + 4];
+            if (marker == 0xdb) { // quantisation tables: precision/id byte, then 64 entries
+                for (size_t t = 0; t + 65 <= length - 2; t += 65) {
+                    ASSERT_EQ(body[t] >> 4, 0);
+                    for (int k = 1; k <= 64; ++k)
+                        EXPECT_LE(body[t + size_t(k)], 12);
+                    sawTable = true;
+                }
+            } else if (marker == 0xc0) { // baseline frame: components and their sampling
+                const int components = body[5];
+                EXPECT_EQ(components, 3);
+                for (int k = 0; k < components; ++k)
+                    EXPECT_EQ(body[6 + 3 * k + 1], 0x11) << "component " << k;
+                sawFrame = true;
+            } else if (marker >= 0xc1 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
+                       marker != 0xcc) {
+                ADD_FAILURE() << "not a baseline JPEG (marker " << marker << ")";
+                break;
+            }
+            at += 2 + length;
+        }
+        EXPECT_TRUE(sawFrame);
+        EXPECT_TRUE(sawTable);
     }
 }
 
