@@ -141,6 +141,8 @@ class Composer {
         return p;
     }
 
+    // The phrase's steps are scale degrees above the key's root, so the melody keeps one
+    // register; strong beats move to the nearest tone of the bar's chord.
     void PlayPhrase(const Phrase& p, int bar, int variation) {
         for (int i = 0; i < 16; ++i) {
             if (!p.on[i])
@@ -148,17 +150,26 @@ class Composer {
             const int b = bar + i / 8;
             const int root = s_.progression[b % s_.progressionLength];
             int degree = p.degree[i];
-            // Strong beats land on chord tones of the bar.
-            if (i % 4 == 0)
-                degree = (degree / 2) * 2;
             if (variation == 1 && i >= 10)
                 degree += 1;
             if (variation == 2 && i >= 8)
                 degree = std::max(0, degree - 2);
-            const int pitch = ScaleNote(s_, root + degree) + 12;
+            if (i % 4 == 0)
+                degree = NearestChordTone(degree, root);
+            const int pitch = ScaleNote(s_, degree) + 12;
             Add(Step(bar, 2 * i), beat_ * 0.5 * p.length[i] * 0.9, pitch, i % 4 == 0 ? 0.8 : 0.65,
                 s_.melodyVoice);
         }
+    }
+
+    static int NearestChordTone(int degree, int root) {
+        for (int d = 0; d < 4; ++d)
+            for (int candidate : {degree - d, degree + d}) {
+                const int step = ((candidate - root) % 7 + 7) % 7;
+                if (candidate >= 0 && (step == 0 || step == 2 || step == 4))
+                    return candidate;
+            }
+        return degree;
     }
 
     void Melody() {
