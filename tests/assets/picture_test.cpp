@@ -108,6 +108,17 @@ TEST(Pictures, PointersPointWithTheirTopLeftPixel) {
         EXPECT_EQ(p.At(0, 31).a, 0) << name;
         EXPECT_EQ(p.At(31, 31).a, 0) << name;
     }
+    // The shadow, drawn at half strength 2 pixels down and right, is a soft dark shape.
+    const LoadedPicture shadow = LoadGfx("Pointer_s.tga");
+    ASSERT_EQ(shadow.width, 32);
+    int dark = 0, soft = 0;
+    for (const Pixel& px : shadow.pixels) {
+        dark += px.a > 128 && px.r + px.g + px.b < 60;
+        soft += px.a > 0 && px.a < 128;
+    }
+    EXPECT_GT(dark, 80);
+    EXPECT_GT(soft, 20);
+    EXPECT_EQ(shadow.At(31, 31).a, 0);
 }
 
 TEST(Pictures, SplashFadesFromWhiteWithoutAnEdge) {
