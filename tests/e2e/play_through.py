@@ -254,6 +254,7 @@ SPEED_5 = [("gfx/font2.jpg", 205, 20, 95, 18, 25, 250)]
 
 BOARD = (200, 85, 360, 310)
 COUNTER = (300, 27, 190, 22)
+PANEL_NUMBER = (58, 70, 34, 24)  # the mode panel's number: the puzzle level
 
 
 def row_y(row):
@@ -321,31 +322,37 @@ def full_play(game):
     before = game.screenshot("before slide")
     game.click(*move_point("right 4"), what="slide", sound="snd/Move.wav")
     game.rest_pointer()
-    slid = game.expect_change("row 4 slid", before, (226, row_y(4) - 16, 330, 33))
-    shots["play"] = slid
+    game.expect_change("row 4 slid", before, (226, row_y(4) - 16, 330, 33))
+    # A turn waits for the slide and what it set off to end.
+    time.sleep(2.0 * game.args.slowness)
+    settled = game.screenshot("after slide")
+    shots["play"] = settled
     game.click(*MOVE_AT["clockwise"], what="turn", sound="snd/spin.ogg")
     game.rest_pointer()
-    game.expect_change("board turning", slid, BOARD)
+    game.expect_change("board turning", settled, BOARD)
     time.sleep(3.0 * game.args.slowness)
 
-    # The options: effects 40, music 50, speed 5.
+    # The options: effects 90 (one bar glyph more), music 20 (six fewer), speed 5.
     options_before = game.screenshot("before options")
-    game.click(65, 158, hold=0.3)
-    game.click(75, 208, hold=0.3)
+    game.click(115, 158, hold=0.3)
+    game.click(45, 208, hold=0.3)
     game.click(115, 258, hold=0.3)
     game.rest_pointer()
     game.expect_pieces("game speed 5", SPEED_5)
     after = game.screenshot("after options")
-    for what, box in (("effects bar", (86, 150, 40, 16)), ("music bar", (96, 200, 30, 16))):
+    for what, box in (("effects bar grew", (115, 150, 10, 16)),
+                      ("music bar shrank", (56, 200, 60, 16))):
         d = game.change(options_before, after, *box)
         if d <= CHANGE_LIMIT:
-            raise Failure("the %s did not shorten (change %.1f)" % (what, d))
-        log("seen: %s shortened (change %.1f)" % (what, d))
+            raise Failure("the %s: no (change %.1f)" % (what, d))
+        log("seen: %s (change %.1f)" % (what, d))
 
     # The tutorial: 30 seconds in which the input does nothing.
     before = game.screenshot("before tutorial")
     game.click(72, 327, what="tutorial click", sound="snd/click.ogg")
     tutorial_start = time.time()
+    # The tutorial's sound plays once the button is up again, 0.12 s after the press.
+    game.triggers.append(("tutorial started", "snd/Clear.ogg", game.triggers[-1][2] + 0.12))
     game.rest_pointer()
     game.expect_change("tutorial arrows", before, (155, 225, 37, 40), 8)
     remaining = 31.0 - (time.time() - tutorial_start)
@@ -368,7 +375,8 @@ def full_play(game):
         # The level-up sound comes with the clear that empties the board, after the last move.
         if last is not None:
             game.triggers.append(("level %d cleared" % level, "snd/Levelup.ogg", last))
-        game.expect_change("level %d done, the next one set up" % level, level_start, BOARD)
+        game.expect_change("level %d done, level %d set up" % (level, level + 1), level_start,
+                           PANEL_NUMBER)
 
     # Level 3 played out of its three moves: the game-over state.
     time.sleep(0.5)
@@ -394,35 +402,46 @@ def check_audio(game):
     log("mixed audio: %.1f s" % length)
     failures = []
 
-    def peak(sound, start, end, template=0.25, offset=0.0):
+    def peak(sound, start, end, template=0.12, offset="loudest", compare="emphasised"):
         result = subprocess.run([os.path.join(game.args.tools, "sound_probe"), game.mix,
                                  game.asset(sound), "%.3f" % start, "%.3f" % end,
-                                 str(template), str(offset)], capture_output=True, text=True)
+                                 str(template), str(offset), compare],
+                                capture_output=True, text=True)
         if result.returncode != 0:
             raise Failure("sound_probe: " + result.stderr.strip())
         words = result.stdout.split()
         return float(words[1]), float(words[3])
 
+    slow = game.args.slowness
     for what, sound, at in game.triggers:
         if sound == "snd/Main.ogg":
-            # The track starts when the menu is entered, a little before the menu was seen.
-            r, where = peak(sound, max(0.0, at - 3.0 * game.args.slowness), at + 0.5, 0.5, 0.2)
-            log("%s: peak %.2f at %.2f s (menu seen at %.2f s)" % (what, r, where, at))
-            if r < SOUND_LIMIT:
-                failures.append("%s not heard (peak %.2f)" % (what, r))
-            continue
-        start = max(0.0, at - 0.3)
-        r, where = peak(sound, start, at + 1.5 + 2.5 * game.args.slowness, 0.12)
-        log("%s (%s) at %.2f s: peak %.2f at %.2f s" % (what, sound, at, r, where))
+            # The track starts when the menu is entered, a little before the menu was seen
+            # (the splash before it is silent).
+            r, where = peak(sound, max(0.0, at - 1.5 * slow), at + 0.3, 0.5, "0.2", "plain")
+        elif sound == "snd/Levelup.ogg":
+            # It comes with the clear that empties the board, after the last move settles.
+            r, where = peak(sound, at, at + 4.0 * slow)
+        else:
+            # An effect starts within a few mixer blocks of the press.
+            r, where = peak(sound, at - 0.05, at + 0.4 * slow)
+        log("%s (%s) due at %.2f s: peak %.2f, starting at %.2f s" % (what, sound, at, r, where))
         if r < SOUND_LIMIT:
-            failures.append("%s (%s) not heard after %.2f s (peak %.2f)" % (what, sound, at, r))
+            failures.append("%s (%s) not heard at %.2f s (peak %.2f)" % (what, sound, at, r))
+    # The probe itself: while the tutorial held the input nothing was clicked, and the click
+    # must not be found there.
+    quiet = [at for what, _, at in game.triggers if what == "tutorial click"]
+    if quiet:
+        r, where = peak("snd/click.ogg", quiet[0] + 3.0, quiet[0] + 25.0)
+        log("control: click while nothing was clicked: peak %.2f at %.2f s" % (r, where))
+        if r >= SOUND_LIMIT:
+            failures.append("the click is found where none was made (peak %.2f)" % r)
     if failures:
         raise Failure("; ".join(failures))
 
 
 # An effect or track mixed over other sound still correlates far above what unrelated sound
-# gives (below 0.2 for these assets).
-SOUND_LIMIT = 0.4
+# gives (about 0.2 at most for these assets, against 0.45 to 0.9 where the sound plays).
+SOUND_LIMIT = 0.35
 
 
 def read_only(game):

@@ -1,13 +1,16 @@
 // Finds a sound in the game's mixed output, as SDL's disk audio driver wrote it (44100 Hz,
 // 16-bit stereo, no header).
 //
-//   sound_probe <mix file> <sound file> <from s> <to s> [template s] [template start s]
+//   sound_probe <mix file> <sound file> <from s> <to s> [template s] [template start s|loudest]
+//               [plain]
 //
-// The sound (OGG or PCM WAV) is decoded, turned to mono at the output rate, and its first
-// <template s> seconds (default 0.25) from <template start s> (default 0) are slid over the
-// mix between <from s> and <to s> (the template's start). Prints the best normalised
-// correlation and where it lies: "peak 0.87 at 12.345 s". Everything else in the mix (music,
-// other effects) is uncorrelated with the sound and only lowers the peak.
+// The sound (OGG or PCM WAV) is decoded and turned to mono at the output rate; <template s>
+// seconds of it (default 0.25) from <template start s> (default: its loudest stretch) are slid
+// over the mix so that the sound's start lies between <from s> and <to s>. Prints the best
+// normalised correlation and where the sound starts there: "peak 0.87 at 12.345 s".
+// Everything else in the mix (music, other effects) is uncorrelated with the sound and only
+// lowers the peak. Both are compared as first differences (see Emphasise) unless "plain" is
+// given, which suits a music track better.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -110,6 +113,33 @@ std::vector<float> ToOutputRate(const Pcm& in) {
     return out;
 }
 
+// First differences: the tracks are mostly low notes, the effects' clicks and hisses are not,
+// so looking at the changes brings an effect out of the music.
+void Emphasise(std::vector<float>& s) {
+    for (size_t i = s.size(); i-- > 1;)
+        s[i] -= 0.95f * s[i - 1];
+    if (!s.empty())
+        s[0] *= 0.05f;
+}
+
+// The start of the n samples with the most energy (searched in steps of 10 ms).
+size_t LoudestStretch(const std::vector<float>& s, size_t n) {
+    if (s.size() <= n)
+        return 0;
+    size_t step = static_cast<size_t>(kOutputRate / 100), best = 0;
+    double bestEnergy = -1;
+    for (size_t at = 0; at + n <= s.size(); at += step) {
+        double e = 0;
+        for (size_t i = at; i < at + n; ++i)
+            e += double(s[i]) * s[i];
+        if (e > bestEnergy) {
+            bestEnergy = e;
+            best = at;
+        }
+    }
+    return best;
+}
+
 std::vector<float> ReadMix(const char* path) {
     std::vector<uint8_t> raw = ReadAll(path);
     std::vector<float> mono(raw.size() / 4);
@@ -138,13 +168,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<float> sample = ToOutputRate(sound);
+    bool plain = argc > 7 && std::strcmp(argv[7], "plain") == 0;
+    if (!plain)
+        Emphasise(sample);
     double templateSeconds = argc > 5 ? std::atof(argv[5]) : 0.25;
-    size_t skip = static_cast<size_t>((argc > 6 ? std::atof(argv[6]) : 0.0) * kOutputRate);
+    size_t wanted = static_cast<size_t>(templateSeconds * kOutputRate);
+    size_t skip = argc > 6 && std::strcmp(argv[6], "loudest") != 0
+                      ? static_cast<size_t>(std::atof(argv[6]) * kOutputRate)
+                      : LoudestStretch(sample, wanted);
     if (skip >= sample.size()) {
         std::fprintf(stderr, "the sound is shorter than the template's start\n");
         return 2;
     }
-    size_t n = std::min(sample.size() - skip, static_cast<size_t>(templateSeconds * kOutputRate));
+    size_t n = std::min(sample.size() - skip, wanted);
     std::vector<float> t(sample.begin() + skip, sample.begin() + skip + n);
     double tNorm = 0;
     for (float v : t)
@@ -152,8 +188,10 @@ int main(int argc, char** argv) {
     tNorm = std::sqrt(tNorm);
 
     std::vector<float> mix = ReadMix(argv[1]);
-    long from = std::max(0L, std::lround(std::atof(argv[3]) * kOutputRate));
-    long to = std::lround(std::atof(argv[4]) * kOutputRate);
+    if (!plain)
+        Emphasise(mix);
+    long from = std::max(0L, std::lround(std::atof(argv[3]) * kOutputRate) + long(skip));
+    long to = std::lround(std::atof(argv[4]) * kOutputRate) + long(skip);
     to = std::min<long>(to, static_cast<long>(mix.size()) - static_cast<long>(n));
     double best = 0;
     long bestLag = -1;
@@ -180,6 +218,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("peak %.3f at %.3f s (mix %.3f s long)\n", best,
-                bestLag < 0 ? -1.0 : bestLag / kOutputRate, mix.size() / kOutputRate);
+                bestLag < 0 ? -1.0 : (bestLag - long(skip)) / kOutputRate,
+                mix.size() / kOutputRate);
     return 0;
 }
