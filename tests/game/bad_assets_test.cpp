@@ -1,6 +1,7 @@
 // Every asset file missing, empty or garbage, one at a time: the game still starts, shows every
 // screen and quits cleanly. And a machine without a sound device runs silent.
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ std::string CaseName(const AssetCase& c) {
         name += (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
     const char* damage[] = {"_missing", "_empty", "_garbage"};
     return name + damage[static_cast<int>(c.damage)];
+}
+
+// Cases print as their names in test listings.
+void PrintTo(const AssetCase& c, std::ostream* os) {
+    *os << CaseName(c);
 }
 
 class BadAssetTest : public ShellTest, public ::testing::WithParamInterface<AssetCase> {

@@ -1,5 +1,6 @@
 // The heads-up display: clock, counters, option bars, hints, praise, mode panels and tutorial,
 // drawn by the real engine and checked against a reference composed from the pictures.
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,6 +180,11 @@ struct HintCase {
     Lines lines;
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const HintCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HintTest : public HudTest, public ::testing::WithParamInterface<HintCase> {};
 
 TEST_P(HintTest, ShowsExactlyTheTableLines) {
@@ -262,6 +268,11 @@ struct PanelCase {
     int16_t counterNumber;
     std::string panelText;
 };
+
+// Cases print as their names in test listings.
+void PrintTo(const PanelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PanelTest : public HudTest, public ::testing::WithParamInterface<PanelCase> {};
 

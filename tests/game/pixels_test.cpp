@@ -1,5 +1,6 @@
 // Pixel checks of the logo, menu and mode-select screens: the frame the engine showed against a
 // reference composed in software from the loaded pictures and the screen layout.
+#include <ostream>
 #include <string>
 
 #include "engine/graphics/font.h"
@@ -102,6 +103,11 @@ struct MenuCase {
     int16_t difficulty;
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const MenuCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MenuPixelTest : public PixelTest, public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(MenuPixelTest, MatchesTheLayout) {
@@ -166,6 +172,11 @@ struct SelectCase {
     int y;
     int16_t hovered;
 };
+
+// Cases print as their names in test listings.
+void PrintTo(const SelectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SelectPixelTest : public PixelTest, public ::testing::WithParamInterface<SelectCase> {};
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <thread>
 
@@ -91,6 +92,11 @@ struct PrefsCase {
     int32_t online;
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const PrefsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PrefsTest : public ShellTest, public ::testing::WithParamInterface<PrefsCase> {};
 
 TEST_P(PrefsTest, ReadsTheTwoFlagsAsStored) {
@@ -123,6 +129,11 @@ struct WindowCase {
     std::vector<uint8_t> bytes;
     bool fullscreen;
 };
+
+// Cases print as their names in test listings.
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsWindowTest : public ShellTest, public ::testing::WithParamInterface<WindowCase> {};
 
