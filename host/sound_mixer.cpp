@@ -53,7 +53,7 @@ void MixBufferLocked(BufferState& state, float* accumulator, uint32_t frames) {
     const uint32_t fromByte = PlayCursorLocked(state);
     const float gain = state.gain;
     uint64_t position = state.position;
-    uint64_t advanced = 0; // in frames, 32.32, across wraps
+    uint64_t wraps = 0;
     bool ended = false;
     for (uint32_t i = 0; i < frames; ++i) {
         uint32_t frame = static_cast<uint32_t>(position >> 32);
@@ -74,18 +74,20 @@ void MixBufferLocked(BufferState& state, float* accumulator, uint32_t frames) {
         accumulator[2 * i] += left * gain;
         accumulator[2 * i + 1] += right * gain;
         position += step;
-        advanced += step;
         if (position >= end) {
             if (!state.looping) {
                 ended = true;
                 break;
             }
-            position -= end;
-            if (position >= end)
-                position %= end;
+            wraps += position / end;
+            position %= end;
         }
     }
-    uint64_t advancedBytes = (advanced >> 32) * state.blockAlign;
+    // The whole frames play moved over, counted from where it started and where it stands now:
+    // the fractions of the steps add up, so a frame can be passed in a block whose steps'
+    // whole parts alone would not reach it.
+    uint64_t advancedFrames = wraps * state.frames + (position >> 32) - fromByte / state.blockAlign;
+    uint64_t advancedBytes = advancedFrames * state.blockAlign;
     if (ended) {
         advancedBytes = state.data.size() - fromByte;
         state.playing = false;

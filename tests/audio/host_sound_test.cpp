@@ -238,6 +238,57 @@ TEST_F(HostSound, NotificationsFireWhenPlayPassesTheirOffsets) {
     notify->Release();
 }
 
+TEST_F(HostSound, EveryFramePassedSignalsItsOffsetAtAnyRate) {
+    // A notification on every frame of a looping buffer: each mixed block must signal exactly
+    // the frames that play moved onto, however the buffer's rate divides the output rate.
+    struct Case {
+        uint32_t rate;
+        uint16_t channels, bits;
+    };
+    for (Case c : {Case{44100, 2, 16}, Case{48000, 2, 16}, Case{32000, 1, 16}, Case{22050, 2, 16},
+                   Case{11025, 1, 8}}) {
+        host::WaveFormatEx format = Pcm(c.channels, c.rate, c.bits);
+        const uint32_t frames = 1000;
+        host::SoundBuffer* buffer = Make(frames * format.blockAlign, format);
+        host::SoundNotify* notify = nullptr;
+        ASSERT_EQ(buffer->QueryNotify(&notify), host::kSoundOk);
+        std::vector<host::Event*> events(frames);
+        std::vector<host::PositionNotify> positions(frames);
+        for (uint32_t f = 0; f < frames; ++f) {
+            events[f] = host::CreateEvent(nullptr);
+            positions[f] = {f * format.blockAlign, events[f]};
+        }
+        ASSERT_EQ(notify->SetNotificationPositions(frames, positions.data()), host::kSoundOk);
+        buffer->Play(0, 0, host::kPlayLooping);
+        uint32_t before = 0;
+        int wrong = 0;
+        for (int block = 0; block < 40 && wrong == 0; ++block) {
+            Pull(512); // less than one turn of the buffer at every rate here
+            uint32_t after = 0;
+            buffer->GetCurrentPosition(&after, nullptr);
+            uint32_t from = before / format.blockAlign, to = after / format.blockAlign;
+            // Passed: the frames after `from` up to `to`, going round the end of the buffer.
+            // The frame play started on and the two beyond where it stopped were not.
+            uint32_t moved = (to + frames - from) % frames;
+            for (uint32_t k = 0; k <= moved + 2; ++k) {
+                uint32_t f = (from + k) % frames;
+                bool passed = k >= 1 && k <= moved;
+                bool signalled = host::WaitForEvent(events[f], 0) == host::WaitResult::Signalled;
+                if (passed != signalled && ++wrong <= 3) {
+                    ADD_FAILURE() << c.rate << " Hz, block " << block << ": frame " << f
+                                  << (passed ? " passed but not signalled" : " signalled unpassed")
+                                  << " (play " << from << " -> " << to << ")";
+                }
+            }
+            before = after;
+        }
+        buffer->Stop();
+        notify->Release();
+        for (host::Event* e : events)
+            host::CloseEvent(e);
+    }
+}
+
 TEST_F(HostSound, LostBuffersRefuseUntilRestored) {
     host::SoundBuffer* buffer = Make(400, Pcm(2, 44100, 16));
     Fill(buffer, 1234);
