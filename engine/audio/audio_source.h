@@ -78,7 +78,7 @@ class ZAudioSource {
     int16_t voiceCount;
     std::atomic<int32_t> level;
     std::atomic<int32_t> loop;
-    uint8_t isStream;
+    std::atomic<uint8_t> isStream; // read by the stream thread's level calls
     int32_t currentVoice;
     DUH* module;
     DUH_SIGRENDERER* moduleRenderer;

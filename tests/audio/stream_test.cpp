@@ -247,6 +247,33 @@ TEST_F(AudioStream, StartingAgainEndsTheFirstThreadAndPlaysFromTheBeginning) {
     EXPECT_EQ(MismatchedHalves(pump.Recording(), 2, Refills(track.pcm, 4, true), GainOf(-200)), 0);
 }
 
+TEST_F(AudioStream, OpeningOrLoadingOverAPlayingStreamEndsItsThreadFirst) {
+    // The stream thread reads the kind of the source each time it applies a new music master;
+    // the open and the load set that kind before they stop the thread. Nothing here mixes, so
+    // only the thread's own time-outs drive its passes (and ThreadSanitizer sees every access).
+    Track track = MakeTrack("reopen.ogg", 0.3, 441, 8000);
+    std::string wav = WriteFile("reopen.wav", Wav16(Constant(700, 44100, 2, 0.05), 44100, 2));
+    ZAudioSource source;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(source.OpenStream(track.path.c_str()));
+        source.StartStream(true);
+        ASSERT_NE(source.thread, nullptr);
+        ZAudioSource::SetMasterLevels(40 + round, -1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // one pass or more
+        if (round == 0) {
+            ASSERT_TRUE(source.OpenStream(track.path.c_str()));
+            EXPECT_EQ(source.isStream, 1);
+        } else {
+            ASSERT_TRUE(source.LoadEffect(wav.c_str(), 100, false, 1));
+            EXPECT_EQ(source.isStream, 0);
+        }
+        EXPECT_EQ(source.thread, nullptr);
+        EXPECT_EQ(host::LiveSoundBuffersForTests(), 1);
+    }
+    source.Play();
+    EXPECT_NEAR(Pull(10)[0], 700 * GainOf(-200), 1) << "the effect takes the effects master";
+}
+
 TEST_F(AudioStream, LostStreamBufferIsRestoredWithoutASample) {
     Track track = MakeTrack("lost.ogg", 0.3, 441, 8000);
     ZAudioSource source;
