@@ -10,10 +10,12 @@
 #include "engine/graphics/graphic.h"
 #include "game/board.h"
 #include "game/entry.h"
+#include "game/evaluate.h"
 #include "game/moves.h"
 #include "game/options.h"
 #include "game/play_frame.h"
 #include "game/screens.h"
+#include "game/sound_set.h"
 #include "host/script.h"
 #include "tests/board/board_fixture.h"
 
@@ -360,6 +362,62 @@ TEST_F(PlayFrameTest, TheClosingScreenEndsAtOnceWhenSpaceIsHeld) {
     host::script::SetLeftButton(false);
     EXPECT_GT(host::script::SwapCount(), swaps);
     EXPECT_EQ(puzzleLevel, 16);
+}
+
+TEST_F(PlayFrameTest, ClearingTheLastLevelShowsTheClosingScreen) {
+    gameMode = GameMode::Puzzle;
+    puzzleLevel = 15;
+    host::script::SetLeftButton(true); // the screen ends at its first test
+    ArmSounds();
+    EvaluateBoard();
+    host::script::SetLeftButton(false);
+    EXPECT_EQ(puzzleLevel, 16);
+    EXPECT_EQ(gameOver, 1);
+    EXPECT_TRUE(Played(levelupSound));
+}
+
+TEST_F(PlayFrameTest, ALevelClearedWhileTheBoardTurnsIsReplacedAndTheTurnGoesOn) {
+    WriteLevel(2, "1 1 1 1 1 1 1 1 0");
+    gameMode = GameMode::Puzzle;
+    puzzleLevel = 1;
+    movesLeft = 0;
+    gameSpeed = 5;
+    SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
+             ".........", ".........", "bbb......"});
+    turnState = TurnState::Clockwise;
+    boardAngle = -10.0f;
+    boardZoom = 0.7f;
+    Frame();
+    EXPECT_EQ(clearing, 1) << "the board is evaluated while it turns";
+    int frames = 1;
+    while (puzzleLevel == 1 && frames < 60) {
+        Frame();
+        ++frames;
+    }
+    ASSERT_EQ(puzzleLevel, 2);
+    EXPECT_EQ(turnState, TurnState::Clockwise);
+    EXPECT_EQ(grid[8][0], 1) << "the new level stands as its file says until the turn ends";
+    while (turnState != TurnState::Rest && frames < 200) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(grid[8][8], 1) << "the turn rearranges the new level's board";
+}
+
+TEST_F(PlayFrameTest, LeavingForTheMenuFadesThePlayScreenOut) {
+    gameMode = GameMode::Score;
+    FullBoardWithoutLines();
+    Frame();
+    ticking = true;
+    mouseClicked = 1;
+    hoveredButton = 3;
+    const int swaps = host::script::SwapCount();
+    ArmSounds();
+    HandlePlayClicks();
+    EXPECT_EQ(screenState, ScreenState::Menu);
+    EXPECT_GE(host::script::SwapCount() - swaps, 40) << "the fade draws its own frames";
+    EXPECT_TRUE(Played(clickSound));
+    EXPECT_TRUE(Played(turnSound));
 }
 
 } // namespace
