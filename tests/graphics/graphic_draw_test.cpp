@@ -206,6 +206,56 @@ TEST_F(Drawing, CameraZoomHalvesTheSceneAboutTheScreenCentre) {
               0);
 }
 
+TEST_F(Drawing, CameraPansAndTurnsTheSceneAndClearsOnlyWhenAsked) {
+    const Rgba red{255, 0, 0, 255};
+    const struct {
+        float x, y, angle;
+        int expectX, expectY; // where the square drawn at (100, 100)-(110, 110) lands
+    } cases[] = {
+        {0, 0, 0, 100, 100},
+        {30, 20, 0, 130, 80},              // a positive y moves the scene up the screen
+        {0, 0, 180, 640 - 110, 480 - 110}, // half a turn about the screen centre
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("pan " + std::to_string(c.x) + "," + std::to_string(c.y) + " angle " +
+                     std::to_string(c.angle));
+        ClearTo(0, 0, 0);
+        ZGraphic::SetCamera(c.x, c.y, c.angle, 1, false);
+        ZGraphic::FillColourRect(100, 100, 110, 110, 1, 0, 0, 1);
+        const Frame frame = ReadBackBuffer();
+        EXPECT_EQ(Mismatches(frame,
+                             [&](int x, int y) {
+                                 bool inside = x >= c.expectX && x < c.expectX + 10 &&
+                                               y >= c.expectY && y < c.expectY + 10;
+                                 return inside ? red : kBlack;
+                             }),
+                  0);
+    }
+    // Resetting the camera keeps the frame; a camera with clear wipes it in the clear colour.
+    ZGraphic::ResetCamera();
+    EXPECT_EQ(ReadBackBuffer(535, 375, 1, 1).At(535, 375), red);
+    ZGraphic::SetClearColour(0, 1, 0, 1);
+    ZGraphic::SetCamera(0, 0, 0, 1, true);
+    EXPECT_EQ(ReadBackBuffer(535, 375, 1, 1).At(535, 375), (Rgba{0, 255, 0, 255}));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+TEST_F(Drawing, SettingTheScreenSizeReturnsToNearestFilteringAndFlatShading) {
+    ZGraphic::SetFiltering(true);
+    EXPECT_EQ(gSmoothFiltering, 1);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_TEXTURE_2D);
+    ZGraphic::SetScreenSize(640, 480, 16);
+    EXPECT_EQ(gSmoothFiltering, 0);
+    EXPECT_EQ(gScreenWidth, 640);
+    EXPECT_EQ(gScreenHeight, 480);
+    EXPECT_EQ(gScreenDepth, 16);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    GLint shading = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &shading);
+    EXPECT_EQ(shading, GL_FLAT);
+}
+
 TEST_F(Drawing, ColourRectanglesPaintOpaqueOrBlendAQuarter) {
     ClearTo(0, 0, 0);
     glEnable(GL_BLEND);
@@ -269,10 +319,16 @@ TEST_F(Drawing, EmptyPicturesDrawAsTheirTexturesSay) {
     name = Path("absent.tga");
     ASSERT_TRUE(missingRectangle.LoadImageFile(name.data(), true, true));
     missingRectangle.DrawOpaque(0, 0, 10, 10, 40, 0, false, false);
-    const Frame frame = ReadBackBuffer(0, 0, 60, 10);
+    // Never loaded: texture name 0, OpenGL's default texture, which holds no image.
+    ZGraphic neverLoaded;
+    glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+    neverLoaded.DrawOpaque(0, 0, 10, 10, 60, 0, false, false);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const Frame frame = ReadBackBuffer(0, 0, 80, 10);
     EXPECT_EQ(frame.At(5, 5), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(frame.At(25, 5), kBlack);
     EXPECT_EQ(frame.At(45, 5), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(frame.At(65, 5), (Rgba{255, 255, 0, 255}));
 }
 
 } // namespace
