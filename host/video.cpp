@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace host::detail {
 namespace {
@@ -11,6 +12,13 @@ bool gVideoFailed = false;
 bool Set(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
+}
+
+// SDL falls back to a driver that shows nothing when the display named cannot be reached
+// (DISPLAY names a server that is gone): a window there would run unseen and never get the
+// focus. Such a driver serves only when the user chose it himself.
+bool ShowsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 void IgnoreInputEvents() {
@@ -44,6 +52,13 @@ bool VideoReady() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tumbalo: the video system cannot start: %s\n", SDL_GetError());
+        gVideoFailed = true;
+        return false;
+    }
+    if (!Set("SDL_VIDEODRIVER") && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "tumbalo: the display cannot be reached (DISPLAY=%s)\n",
+                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         gVideoFailed = true;
         return false;
     }
