@@ -163,6 +163,9 @@ using MixTap = void (*)(const int16_t* samples, uint32_t frames, void* user);
 void SetMixTapForTests(MixTap tap, void* user);
 // Marks every buffer of the open device as lost, as when another program takes the device.
 void LoseAllBuffersForTests();
+// Refuses the next `count` locks of any buffer of the open device, as when no memory is left for
+// them (out of memory).
+void FailLocksForTests(int count);
 // Number of buffers that exist on the open device, and number of devices open (0 or 1 in use).
 int LiveSoundBuffersForTests();
 int OpenSoundDevicesForTests();

@@ -97,6 +97,10 @@ SoundResult SoundBuffer::Lock(uint32_t offset, uint32_t bytes, void** ptr1, uint
     const uint32_t size = static_cast<uint32_t>(state.data.size());
     if (state.lost)
         return kSoundErrBufferLost;
+    if (TheMixer().failLocks > 0) {
+        TheMixer().failLocks -= 1;
+        return kSoundErrOutOfMemory;
+    }
     if (flags & kLockFromWriteCursor)
         offset = sound::PlayCursorLocked(state);
     if (flags & kLockEntireBuffer)

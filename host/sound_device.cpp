@@ -185,6 +185,12 @@ void LoseAllBuffersForTests() {
     }
 }
 
+void FailLocksForTests(int count) {
+    sound::Mixer& mixer = sound::TheMixer();
+    std::lock_guard<std::mutex> guard(mixer.mutex);
+    mixer.failLocks = count;
+}
+
 int LiveSoundBuffersForTests() {
     sound::Mixer& mixer = sound::TheMixer();
     std::lock_guard<std::mutex> guard(mixer.mutex);

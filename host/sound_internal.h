@@ -55,6 +55,7 @@ struct Mixer {
     int users = 0;   // devices and buffers alive: the output closes when this reaches 0
     MixTap tap = nullptr;
     void* tapUser = nullptr;
+    int failLocks = 0; // locks still to refuse (tests)
     std::vector<float> accumulator;
 };
 

@@ -123,6 +123,9 @@ void ZAudioSource::RestoreLostBuffers() {
         uint32_t firstBytes = 0;
         if (host::SoundFailed(buffers[i]->Lock(0, pcmBytes, &first, &firstBytes, nullptr, nullptr,
                                                host::kLockEntireBuffer))) {
+            // A stream's thread uses buffer 0 on every pass: it ends before the buffer goes.
+            if (thread != nullptr)
+                StopStreamThread();
             buffers[i]->Release();
             buffers[i] = nullptr;
             FreeData();

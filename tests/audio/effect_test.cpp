@@ -252,4 +252,19 @@ TEST_F(Effects, LostBuffersAreRestoredWithTheirSampleAndThatPlayIsSilent) {
         ASSERT_NEAR(out[i], 20000 * GainOf(-200), 1) << "restored voice, sample " << i;
 }
 
+TEST_F(Effects, ALockRefusedWhileRestoringEmptiesTheSource) {
+    ZAudioSource source;
+    ASSERT_TRUE(source.LoadEffect(ConstantWav().c_str(), 100, false, 3));
+    host::LoseAllBuffersForTests();
+    host::FailLocksForTests(1); // the copy back into the first voice
+    source.Play();
+    for (host::SoundBuffer* buffer : source.buffers)
+        EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(source.fileData, nullptr);
+    EXPECT_EQ(host::LiveSoundBuffersForTests(), 0);
+    source.Play();
+    for (int16_t v : Pull(200))
+        ASSERT_EQ(v, 0);
+}
+
 } // namespace

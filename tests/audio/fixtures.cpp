@@ -343,6 +343,7 @@ void AudioTest::TearDown() {
     EXPECT_EQ(gAudioSourceCount, 0) << "a test left a source alive";
     EXPECT_EQ(gSoundDevice, nullptr);
     EXPECT_EQ(host::LiveSoundBuffersForTests(), 0);
+    host::FailLocksForTests(0);
     host::SetMessageBoxRecorder(nullptr);
 }
 

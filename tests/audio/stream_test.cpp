@@ -291,6 +291,26 @@ TEST_F(AudioStream, LostStreamBufferIsRestoredWithoutASample) {
     EXPECT_NE(status & host::kStatusPlaying, 0u);
 }
 
+TEST_F(AudioStream, ALockRefusedWhileRestoringEndsTheThreadBeforeTheBufferGoes) {
+    // The start finds its buffer lost with the stream thread already running; when the buffer
+    // cannot be locked after its restore, the source is emptied, and the thread, which uses
+    // buffer 0 on every pass, must have ended before that buffer is released.
+    Track track = MakeTrack("lost-lock.ogg", 0.3, 441, 8000);
+    ZAudioSource source;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(source.OpenStream(track.path.c_str()));
+        host::LoseAllBuffersForTests();
+        host::FailLocksForTests(1);
+        ZAudioSource::SetMasterLevels(60 + round, -1);
+        source.StartStream(true);
+        EXPECT_EQ(source.thread, nullptr);
+        EXPECT_EQ(source.buffers[0], nullptr);
+        EXPECT_EQ(source.fileData, nullptr);
+        EXPECT_EQ(source.decoderOpen, 0);
+        EXPECT_EQ(host::LiveSoundBuffersForTests(), 0);
+    }
+}
+
 TEST_F(AudioStream, ThreadSetUpFailureLetsTheStartGoOn) {
     // An effect's buffer offers no position notification: the thread's set-up fails and ends.
     ZAudioSource source;
