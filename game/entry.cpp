@@ -1,7 +1,6 @@
 #include "game/entry.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <new>
 #include <string>
@@ -19,20 +18,7 @@
 
 namespace {
 
-constexpr const char* kDefaultHighScoreBase = "http://scores.tumbalo.net";
 constexpr const char* kHighScorePagePath = "/highscores/tumbalo/";
-
-// The base address from the environment, when it names a web address; anything else (empty,
-// another scheme, an option-like text) falls back to the compiled-in service, so the value can
-// never make the browser launcher open a local file or read an option.
-const char* HighScoreBaseFromEnvironment() {
-    const char* value = std::getenv("TUMBALO_HIGHSCORE_BASE");
-    if (value == nullptr)
-        return kDefaultHighScoreBase;
-    if (std::strncmp(value, "http://", 7) != 0 && std::strncmp(value, "https://", 8) != 0)
-        return kDefaultHighScoreBase;
-    return value;
-}
 
 // Creates one pointer picture; false when it cannot be made or its name is not a picture's.
 bool LoadPointerPicture(ZGraphic*& picture, const char* name) {
@@ -65,7 +51,6 @@ const char* const kGameTitle = "TUMBALO - (c) 2004 the Tumbalo team";
 
 bool StartUp() {
     ZPlatform::RememberProgramFolder();
-    highScoreBaseAddress = HighScoreBaseFromEnvironment();
     ZPolledInput::HideSystemPointer();
     menuTimer = ZPlatform::NowMilliseconds();
     gameWindow = new (std::nothrow) ZGameWindow;

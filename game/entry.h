@@ -20,7 +20,7 @@ extern uint8_t openScoresPageOnExit;
 extern uint32_t menuTimer;
 
 // Scheme and host of the online high-score service. A compiled-in default that the environment
-// variable TUMBALO_HIGHSCORE_BASE overrides (read when the program starts).
+// variable TUMBALO_HIGHSCORE_BASE overrides (read when the program starts, see settings.h).
 extern const char* highScoreBaseAddress;
 
 // The window's title, also its class name.

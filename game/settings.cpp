@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/platform/platform.h"
 #include "game/entry.h"
@@ -10,6 +12,8 @@ namespace {
 
 // The file's layout: windowed flag, online flag, an unused 16-bit field.
 constexpr int kPrefsBytes = 10;
+
+constexpr const char* kDefaultHighScoreBase = "http://scores.tumbalo.net";
 
 int32_t LittleEndian32(const unsigned char* bytes) {
     return static_cast<int32_t>(
@@ -30,4 +34,13 @@ void ReadPrefs() {
     std::fclose(file);
     prefWindowed = LittleEndian32(bytes);
     prefOnlineScores = LittleEndian32(bytes + 4);
+}
+
+const char* HighScoreBaseFromEnvironment() {
+    const char* value = std::getenv("TUMBALO_HIGHSCORE_BASE");
+    if (value == nullptr)
+        return kDefaultHighScoreBase;
+    if (std::strncmp(value, "http://", 7) != 0 && std::strncmp(value, "https://", 8) != 0)
+        return kDefaultHighScoreBase;
+    return value;
 }

@@ -233,11 +233,14 @@ class ScoresPageTest : public MainLoopTest {
         oldPath_ = path ? path : "";
         setenv("PATH", (PathOf("bin") + ":" + oldPath_).c_str(), 1);
         setenv("TUMBALO_HIGHSCORE_BASE", "http://scores.example.test", 1);
+        oldBase_ = highScoreBaseAddress;
+        highScoreBaseAddress = HighScoreBaseFromEnvironment();
     }
     void TearDown() override {
         setenv("PATH", oldPath_.c_str(), 1);
         unsetenv("TUMBALO_HIGHSCORE_BASE");
         MainLoopTest::TearDown();
+        highScoreBaseAddress = oldBase_;
     }
     std::string Opened() {
         for (int i = 0; i < 200 && !FileExists("opened"); ++i)
@@ -245,6 +248,7 @@ class ScoresPageTest : public MainLoopTest {
         return ReadWhole(PathOf("opened"));
     }
     std::string oldPath_;
+    const char* oldBase_ = nullptr;
 };
 
 TEST_F(ScoresPageTest, ButtonThreePlaysTheClickTwiceAndOpensThePageAfterShutdown) {
@@ -276,11 +280,24 @@ TEST_F(ScoresPageTest, ButtonThreePlaysTheClickTwiceAndOpensThePageAfterShutdown
     EXPECT_EQ(Opened(), "http://scores.example.test/highscores/tumbalo/");
 }
 
-TEST_F(ScoresPageTest, BaseAddressThatIsNotAWebAddressFallsBackToTheService) {
-    setenv("TUMBALO_HIGHSCORE_BASE", "--help", 1);
-    ASSERT_TRUE(StartGameToMenu());
-    EXPECT_EQ(std::string(highScoreBaseAddress).rfind("http://", 0), 0u);
-    EXPECT_NE(std::string(highScoreBaseAddress), "--help");
+TEST(HighScoreBaseTest, EnvironmentOverridesOnlyWithAWebAddress) {
+    unsetenv("TUMBALO_HIGHSCORE_BASE");
+    const std::string fallback = HighScoreBaseFromEnvironment();
+    EXPECT_EQ(fallback.rfind("http", 0), 0u);
+    const std::pair<const char*, bool> cases[] = {
+        {"http://scores.example.test", true},
+        {"https://scores.example.test:8443", true},
+        {"", false},
+        {"--help", false},
+        {"file:///etc/passwd", false},
+        {"ftp://scores.example.test", false},
+        {"scores.example.test", false},
+    };
+    for (const auto& [value, taken] : cases) {
+        setenv("TUMBALO_HIGHSCORE_BASE", value, 1);
+        EXPECT_EQ(std::string(HighScoreBaseFromEnvironment()), taken ? value : fallback) << value;
+    }
+    unsetenv("TUMBALO_HIGHSCORE_BASE");
 }
 
 } // namespace
