@@ -84,9 +84,26 @@ bool ReadFromWindowSystem(detail::WindowObject* window, int x, int y, int w, int
     return true;
 }
 
+// True when the whole window lies on the screen: the window system keeps no image of a part
+// beyond the screen's edges and refuses to read such a window at all.
+bool WhollyOnScreen(detail::WindowObject* window) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(window->sdl, &left, &top);
+    SDL_Rect screen{0, 0, 0, 0};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0)
+            SDL_UnionRect(&screen, &bounds, &screen);
+    }
+    return left >= screen.x && top >= screen.y &&
+           left + window->clientWidth <= screen.x + screen.w &&
+           top + window->clientHeight <= screen.y + screen.h;
+}
+
 bool ReadFromCopy(detail::WindowObject* window, int x, int y, int w, int h, uint8_t* out) {
     const int width = window->clientWidth;
-    if (window->frontCopy.size() != static_cast<size_t>(width) * window->clientHeight * 4)
+    if (!window->frontCopyCurrent ||
+        window->frontCopy.size() != static_cast<size_t>(width) * window->clientHeight * 4)
         return false;
     for (int row = 0; row < h; ++row)
         std::memcpy(out + static_cast<size_t>(row) * w * 4,
@@ -98,9 +115,11 @@ bool ReadFromCopy(detail::WindowObject* window, int x, int y, int w, int h, uint
 
 namespace detail {
 void KeepFrontCopy(WindowObject* window) {
-    // Only for windows the window system cannot read (hidden, or not under X11): the frame
-    // about to be shown is copied out of the back buffer.
-    if (!SDL_GL_GetCurrentContext())
+    // Only for windows the window system cannot read at capture time (hidden, not under X11,
+    // or reaching beyond the screen): the frame about to be shown is copied out of the back
+    // buffer. A window that the window system reads costs nothing here.
+    window->frontCopyCurrent = false;
+    if ((window->readableByWindowSystem && WhollyOnScreen(window)) || !SDL_GL_GetCurrentContext())
         return;
     window->frontCopy.resize(static_cast<size_t>(window->clientWidth) * window->clientHeight * 4);
     GLint previous = 0;
@@ -109,16 +128,18 @@ void KeepFrontCopy(WindowObject* window) {
     glReadPixels(0, 0, window->clientWidth, window->clientHeight, GL_RGBA, GL_UNSIGNED_BYTE,
                  window->frontCopy.data());
     glReadBuffer(static_cast<GLenum>(previous));
+    window->frontCopyCurrent = true;
 }
 } // namespace detail
 
 bool ReadFrontBuffer(int x, int y, int w, int h, void* rgba) {
     detail::WindowObject* window = detail::LiveWindow();
-    if (!window || !rgba || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > window->clientWidth ||
-        y + h > window->clientHeight)
+    if (!window || !rgba || w <= 0 || h <= 0 || x < 0 || y < 0 || w > window->clientWidth - x ||
+        h > window->clientHeight - y)
         return false;
     auto* out = static_cast<uint8_t*>(rgba);
-    if (window->readableByWindowSystem && ReadFromWindowSystem(window, x, y, w, h, out))
+    if (window->readableByWindowSystem && WhollyOnScreen(window) &&
+        ReadFromWindowSystem(window, x, y, w, h, out))
         return true;
     return ReadFromCopy(window, x, y, w, h, out);
 }

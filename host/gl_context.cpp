@@ -122,8 +122,7 @@ bool DeleteContext(GLContext context) {
 bool SwapBuffers(DeviceContext dc) {
     if (!dc || !detail::IsLive(dc->window))
         return false;
-    if (!dc->window->readableByWindowSystem)
-        detail::KeepFrontCopy(dc->window);
+    detail::KeepFrontCopy(dc->window);
     SDL_GL_SwapWindow(dc->window->sdl);
     ++gSwaps;
     return true;

@@ -22,6 +22,7 @@ struct host::WindowObject {
     bool active = true;
     bool readableByWindowSystem = false;
     std::vector<uint8_t> frontCopy;
+    bool frontCopyCurrent = false; // frontCopy holds the frame of the last swap
 };
 
 namespace host::detail {
@@ -49,7 +50,8 @@ void ApplyDisplayModeToWindow(WindowObject* window);
 // The system pointer's visibility, applied to SDL once the video system runs.
 void ApplyCursorVisibility();
 
-// Front buffer copy kept at each swap when the window system cannot read the window.
+// Called before each swap: keeps a copy of the frame about to be shown when the window system
+// cannot read the window (hidden, not under X11, or reaching beyond the screen).
 void KeepFrontCopy(WindowObject* window);
 
 struct Script {

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -55,8 +56,16 @@ TEST_F(FrontBuffer, RectanglesOutsideTheWindowAreRefused) {
     struct Case {
         int x, y, w, h;
     };
-    const Case refused[] = {{600, 0, 100, 10}, {0, 470, 10, 20}, {-1, 0, 10, 10},
-                            {0, -1, 10, 10},   {0, 0, 0, 10},    {0, 0, 641, 1}};
+    const Case refused[] = {{600, 0, 100, 10},
+                            {0, 470, 10, 20},
+                            {-1, 0, 10, 10},
+                            {0, -1, 10, 10},
+                            {0, 0, 0, 10},
+                            {0, 0, 641, 1},
+                            // Sizes whose end lies beyond the largest int.
+                            {1, 0, INT_MAX, 1},
+                            {0, 1, 1, INT_MAX},
+                            {INT_MAX, 0, 1, 1}};
     for (const Case& c : refused)
         EXPECT_FALSE(host::ReadFrontBuffer(c.x, c.y, c.w, c.h, pixels.data()))
             << c.x << ", " << c.y << ", " << c.w << " x " << c.h;

@@ -84,6 +84,39 @@ TEST_F(RealHost, WindowedCreateSucceedsAndShowsItsFrames) {
     EXPECT_FALSE(host::ReadFrontBuffer(600, 0, 100, 10, pixels.data()));
 }
 
+TEST_F(RealHost, AWindowPartlyOffTheScreenStillShowsItsLastFrame) {
+    // The window system keeps no image of what lies off the screen: the frames shown while the
+    // window reaches beyond it are served all the same.
+    ASSERT_TRUE(Create(true, 320, 240));
+    ASSERT_TRUE(MoveWindow(kTitle, -100, 300));
+    ASSERT_TRUE(Shell("xdotool mousemove 0 0"));
+    ASSERT_TRUE(PumpUntil([] { return ZPolledInput::PointerX() == 100; }))
+        << "the window never moved";
+    EXPECT_EQ(ZPolledInput::PointerY(), -300);
+    for (int frame = 0; frame < 2; ++frame) {
+        const float red = frame == 0 ? 1.0f : 0.0f;
+        glClearColor(red, 1.0f - red, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 10, 10);
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        ZGameWindow::EndFrame(true);
+        std::vector<unsigned char> pixels(320 * 240 * 4, 7);
+        ASSERT_TRUE(host::ReadFrontBuffer(0, 0, 320, 240, pixels.data())) << "frame " << frame;
+        const unsigned char bottomLeft[4] = {0, 0, 255, 255};
+        const unsigned char topRight[4] = {static_cast<unsigned char>(255 * red),
+                                           static_cast<unsigned char>(255 * (1 - red)), 0, 255};
+        const size_t topRightAt = (239 * 320 + 319) * 4;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(pixels[i], bottomLeft[i]) << "frame " << frame << ", channel " << i;
+            EXPECT_EQ(pixels[topRightAt + i], topRight[i])
+                << "frame " << frame << ", channel " << i;
+        }
+    }
+}
+
 TEST_F(RealHost, FullscreenCreateSwitchesTheModeAndTheDestructorGivesItBack) {
     ASSERT_TRUE(Create(false));
     EXPECT_EQ(gFullscreen, 1);

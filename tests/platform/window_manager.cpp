@@ -48,3 +48,16 @@ bool ClickCloseBox(const char* title) {
     XCloseDisplay(display);
     return window != 0;
 }
+
+bool MoveWindow(const char* title, int x, int y) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window window = FindByTitle(display, DefaultRootWindow(display), title);
+    if (window) {
+        XMoveWindow(display, window, x, y);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}

@@ -1,5 +1,7 @@
-// Plays the window manager's part where the test display has none: the close box.
+// Plays the window manager's part where the test display has none: the close box, moving.
 #pragma once
 
 // Sends the close request (WM_DELETE_WINDOW) to the top-level window titled title.
 bool ClickCloseBox(const char* title);
+// Moves the window titled title so its top-left corner lies at (x, y), off the screen or not.
+bool MoveWindow(const char* title, int x, int y);
