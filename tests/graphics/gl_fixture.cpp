@@ -5,6 +5,9 @@
 
 #include <GL/gl.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace graphics_test {
 
 namespace {
@@ -75,6 +78,8 @@ void GlTest::SetUp() {
 }
 
 void GlTest::TearDown() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
     gHasRectangleTextures = offeredRectangles;
     ZGraphic::ResetCamera();
 }

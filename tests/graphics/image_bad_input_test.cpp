@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,7 @@ TEST(ImageBadInput, DamagedFilesOfEveryFormatDecodeSafely) {
         }
         RecordProperty(std::string("decoded_") + f.name, decoded);
     }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ImageBadInput, HeadersClaimingHugeImagesAreRefusedBeforeDecoding) {
@@ -132,6 +134,7 @@ TEST(ImageBadInput, HeadersClaimingHugeImagesAreRefusedBeforeDecoding) {
         EXPECT_FALSE(image.IsValid());
         EXPECT_EQ(image.GetWidth(), 0u);
     }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 using namespace graphics_test;
 
@@ -29,6 +31,10 @@ const FormatCase kFormats[] = {
 
 class ImageFileTest : public ::testing::Test {
   protected:
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
     std::string dir_ = ScratchDir("image-file");
     std::string Path(const std::string& leaf) const { return dir_ + "/" + leaf; }
 };
