@@ -111,7 +111,8 @@ int main() {
         std::fprintf(stderr, "bench_graphics: no window (a display is needed)\n");
         return 1;
     }
-    std::printf("driver offers rectangle textures: %s\n", ZGameWindow::HasRectangleTextures() ? "yes" : "no");
+    std::printf("driver offers rectangle textures: %s\n",
+                ZGameWindow::HasRectangleTextures() ? "yes" : "no");
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / "tumbalo-bench-graphics";
     std::filesystem::create_directories(dir);
