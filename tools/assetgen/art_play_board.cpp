@@ -116,6 +116,7 @@ Picture TutorialMarker() {
     cairo_arc(cr, cx, cy, 18, 0, 2 * M_PI);
     cairo_set_source(cr, glow);
     cairo_fill(cr);
+    cairo_pattern_destroy(glow);
     cairo_arc(cr, cx, cy, 12.5, 0, 2 * M_PI);
     SetColour(cr, Hex(0xffd36a));
     cairo_set_line_width(cr, 3);
