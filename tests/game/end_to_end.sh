@@ -54,11 +54,13 @@ start_game() {
 }
 
 move() { xdotool mousemove --window "$window" "$1" "$2"; }
+# The game polls the button once a frame: hold it for several frames (but release it before
+# a fade ends, or the next screen would see it still held).
 click() {
     move "$1" "$2"
     sleep 0.1
     xdotool mousedown 1
-    sleep 0.1
+    sleep 0.2
     xdotool mouseup 1
 }
 
