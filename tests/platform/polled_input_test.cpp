@@ -87,6 +87,28 @@ TEST_F(PolledInput, WaitKeyUpReturnsAtOnceForAKeyThatIsUp) {
     EXPECT_FALSE(ZPolledInput::IsKeyHeld(ZKey::Escape));
 }
 
+TEST_F(PolledInput, WaitKeyUpHoldsWhileTheKeyIsDownAndHandlesNoMessage) {
+    for (int i = 0; i < 3; ++i)
+        host::PostMessage(nullptr, host::kMsgNull, 0, 0);
+    host::script::SetKeyDown(host::kVkRShift, true);
+    int polls = 0;
+    host::script::SetKeyPoll([&] {
+        if (++polls == 40)
+            host::script::SetKeyDown(host::kVkRShift, false);
+    });
+    // The left-hand identifier waits for the right-hand key: the test is side-less.
+    ZPolledInput::WaitKeyUp(ZKey::LeftShift);
+    // Not before the release, and at the first test after it (one test reads both Shift keys).
+    EXPECT_GE(polls, 40);
+    EXPECT_LE(polls, 42);
+    EXPECT_FALSE(ZPolledInput::IsKeyHeld(ZKey::RightShift));
+    int waiting = 0;
+    host::Message message;
+    while (host::PeekMessage(&message))
+        ++waiting;
+    EXPECT_EQ(waiting, 3) << "no message is handled while the key is held";
+}
+
 TEST_F(PolledInput, OldWindowsFamilyGetsSideLessShiftAndControlCodes) {
     ZKeyEntry before[kKeyCount];
     std::memcpy(before, gKeyTable, sizeof before);
