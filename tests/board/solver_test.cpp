@@ -80,13 +80,17 @@ TEST(SolverSearch, FindsTheShortestSolutionAndNothingBeyondTheLimit) {
     };
     BoardCells cells;
     Parse(rows, cells);
-    EXPECT_FALSE(levels::FindShortestSolution(cells, 1).solved);
-    const levels::SearchResult best = levels::FindShortestSolution(cells, 4);
-    ASSERT_TRUE(best.solved);
-    EXPECT_EQ(best.moves.size(), 2u);
-    for (int move : best.moves)
-        levels::PlayMove(cells, move);
-    EXPECT_TRUE(levels::IsCleared(cells));
+    for (int threads : {1, 4}) {
+        EXPECT_FALSE(levels::FindShortestSolution(cells, 1, {}, threads).solved);
+        const levels::SearchResult best = levels::FindShortestSolution(cells, 4, {}, threads);
+        ASSERT_TRUE(best.solved) << threads << " threads";
+        EXPECT_EQ(best.moves.size(), 2u) << threads << " threads";
+        BoardCells replay;
+        std::memcpy(replay, cells, sizeof replay);
+        for (int move : best.moves)
+            levels::PlayMove(replay, move);
+        EXPECT_TRUE(levels::IsCleared(replay)) << threads << " threads";
+    }
 }
 
 TEST(SolverSearch, AColourOfTwoBallsNeverClearsAndForbiddenTurnsAreNotUsed) {
@@ -108,6 +112,7 @@ TEST(SolverSearch, AColourOfTwoBallsNeverClearsAndForbiddenTurnsAreNotUsed) {
     ASSERT_EQ(any.moves.size(), 1u);
     EXPECT_GE(any.moves[0], levels::kTurnClockwise);
     EXPECT_FALSE(levels::FindShortestSolution(cells, 3, {false, true}).solved);
+    EXPECT_FALSE(levels::FindShortestSolution(cells, 3, {false, true}, 3).solved);
 }
 
 } // namespace

@@ -5,13 +5,11 @@
 // level needs a turn, some a cascade, and the black ball appears.
 // Usage: level_solver <gfx folder>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "tools/levels/solver.h"
 
@@ -64,7 +62,7 @@ struct LevelReport {
     double ms = 0;
 };
 
-void SolveLevel(const std::string& folder, int level, LevelReport& report) {
+void SolveLevel(const std::string& folder, int level, int threads, LevelReport& report) {
     char name[32];
     std::snprintf(name, sizeof name, "/level0%d.dat", level);
     BoardCells cells;
@@ -73,29 +71,16 @@ void SolveLevel(const std::string& folder, int level, LevelReport& report) {
         return;
     report.facts = Inspect(cells);
     const auto start = std::chrono::steady_clock::now();
-    report.best = levels::FindShortestSolution(cells, level);
+    report.best = levels::FindShortestSolution(cells, level, {}, threads);
     if (report.best.solved) {
         const int shortest = static_cast<int>(report.best.moves.size());
-        report.needTurn = !levels::FindShortestSolution(cells, shortest, {false, true}).solved;
-        report.needCascade = !levels::FindShortestSolution(cells, shortest, {true, false}).solved;
+        report.needTurn =
+            !levels::FindShortestSolution(cells, shortest, {false, true}, threads).solved;
+        report.needCascade =
+            !levels::FindShortestSolution(cells, shortest, {true, false}, threads).solved;
     }
     report.ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Workers take the levels one by one, the hardest first; each report has one writer.
-void SolveAll(const std::string& folder, LevelReport (&reports)[kLevels]) {
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int taken = next++; taken < kLevels; taken = next++)
-            SolveLevel(folder, kLevels - taken, reports[kLevels - taken - 1]);
-    };
-    const unsigned count = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < count; ++i)
-        workers.emplace_back(work);
-    for (std::thread& worker : workers)
-        worker.join();
 }
 
 } // namespace
@@ -107,7 +92,11 @@ int main(int argc, char** argv) {
     }
     const auto allStart = std::chrono::steady_clock::now();
     static LevelReport reports[kLevels];
-    SolveAll(argv[1], reports);
+    // Each search runs the moves from its start side by side.
+    const int threads =
+        static_cast<int>(std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+    for (int level = 1; level <= kLevels; ++level)
+        SolveLevel(argv[1], level, threads, reports[level - 1]);
     bool ok = true;
     bool someNeedTurn = false;
     bool someNeedCascade = false;

@@ -1,8 +1,10 @@
 #include "tools/levels/solver.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace levels {
@@ -205,16 +207,122 @@ bool IsCleared(const BoardCells& cells) {
     return true;
 }
 
+namespace {
+
+struct Child {
+    std::vector<int> moves; // the moves from the start
+    BoardCells cells;
+};
+
+// The positions one move further than each of `from` that are worth searching, each position
+// once; solved is set when one of them is already cleared.
+std::vector<Child> NextFrontier(const std::vector<Child>& from, const SearchOptions& options,
+                                const Child** solved) {
+    std::vector<Child> next;
+    SeenTable seen;
+    for (const Child& parent : from) {
+        for (int move = 0; move < kMoveCount; ++move) {
+            if (!options.allowTurns && move >= kTurnClockwise)
+                continue;
+            Child child;
+            child.moves = parent.moves;
+            child.moves.push_back(move);
+            std::memcpy(child.cells, parent.cells, sizeof child.cells);
+            const Settling settling = PlayMove(child.cells, move);
+            if (!options.allowCascades && settling.cascade)
+                continue;
+            if (std::memcmp(child.cells, parent.cells, sizeof child.cells) == 0)
+                continue;
+            if (seen.SeenWith(KeyOf(child.cells), 1))
+                continue;
+            next.push_back(child);
+        }
+    }
+    *solved = nullptr;
+    for (const Child& child : next)
+        if (IsCleared(child.cells))
+            *solved = &child;
+    return next;
+}
+
+// Searches the children side by side for a solution of exactly `depth` moves in all. Each
+// worker takes children by an atomic index and writes only its children's slots.
+bool SearchChildren(const std::vector<Child>& children, int depth, const SearchOptions& options,
+                    int threads, SearchResult& result) {
+    std::vector<std::vector<int>> paths(children.size());
+    std::vector<uint8_t> solved(children.size(), 0);
+    std::vector<uint64_t> positions(children.size(), 0);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> found{false};
+    auto work = [&] {
+        for (size_t i = next++; i < children.size() && !found; i = next++) {
+            Search search(options);
+            if (search.Run(children[i].cells, depth - static_cast<int>(children[i].moves.size()))) {
+                solved[i] = 1;
+                paths[i] = search.path;
+                found = true;
+            }
+            positions[i] = search.positions;
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (uint64_t count : positions)
+        result.positions += count;
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (solved[i]) {
+            result.moves = children[i].moves;
+            result.moves.insert(result.moves.end(), paths[i].begin(), paths[i].end());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 SearchResult FindShortestSolution(const BoardCells& start, int maxMoves,
-                                  const SearchOptions& options) {
+                                  const SearchOptions& options, int threads) {
     SearchResult result;
-    for (int depth = 0; depth <= maxMoves; ++depth) {
-        Search search(options);
-        const bool solved = search.Run(start, depth);
-        result.positions += search.positions;
-        if (solved) {
+    if (threads <= 1) {
+        for (int depth = 0; depth <= maxMoves; ++depth) {
+            Search search(options);
+            const bool solved = search.Run(start, depth);
+            result.positions += search.positions;
+            if (solved) {
+                result.solved = true;
+                result.moves = search.path;
+                return result;
+            }
+        }
+        return result;
+    }
+    // The first two moves are played out here; the searches start from the positions they
+    // reach, so that the work spreads evenly over the threads.
+    result.positions = 1;
+    if (IsCleared(start)) {
+        result.solved = true;
+        return result;
+    }
+    std::vector<Child> frontier(1);
+    std::memcpy(frontier[0].cells, start, sizeof start);
+    for (int depth = 1; depth <= maxMoves; ++depth) {
+        if (depth <= 2) {
+            const Child* solved = nullptr;
+            frontier = NextFrontier(frontier, options, &solved);
+            result.positions += frontier.size();
+            if (solved != nullptr) {
+                result.solved = true;
+                result.moves = solved->moves;
+                return result;
+            }
+            continue;
+        }
+        if (SearchChildren(frontier, depth, options, threads, result)) {
             result.solved = true;
-            result.moves = search.path;
             return result;
         }
     }

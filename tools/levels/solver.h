@@ -44,9 +44,10 @@ struct SearchResult {
     uint64_t positions = 0; // positions looked at
 };
 
-// A shortest solution of at most maxMoves moves, or solved == false when there is none.
+// A shortest solution of at most maxMoves moves, or solved == false when there is none. With
+// more than one thread the moves from the start are searched side by side.
 SearchResult FindShortestSolution(const BoardCells& start, int maxMoves,
-                                  const SearchOptions& options = {});
+                                  const SearchOptions& options = {}, int threads = 1);
 
 // Reads a level file in the game's own way; false when it cannot be opened.
 bool LoadLevel(const std::string& path, BoardCells& cells);
