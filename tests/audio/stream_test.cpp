@@ -311,6 +311,34 @@ TEST_F(AudioStream, ALockRefusedWhileRestoringEndsTheThreadBeforeTheBufferGoes) 
     }
 }
 
+TEST_F(AudioStream, RefusedRefillLockPlaysTheOldHalfAgainAndTheTrackGoesOn) {
+    Track track = MakeTrack("refill-lock.ogg", 1.5, 441, 10000); // no loop point in 12 halves
+    ZAudioSource source;
+    ASSERT_TRUE(source.OpenStream(track.path.c_str()));
+    source.level = 100;
+    source.StartStream(true);
+    Pump pump(1.0);
+    ASSERT_TRUE(pump.WaitFrames(4 * kHalfFrames));
+    host::FailLocksForTests(1); // the next refill
+    const size_t halves = 12;
+    ASSERT_TRUE(pump.WaitFrames(halves * kHalfFrames));
+    pump.Stop();
+    std::vector<int16_t> recording = pump.Recording();
+    auto refills = Refills(track.pcm, halves, true);
+    auto one = [&](size_t k) { return std::vector<std::vector<int16_t>>{refills[k]}; };
+    // Recording half h holds refill h - 2 until the refused one, which plays what its buffer
+    // half held a turn before (refill h - 4); the decoder did not move, so refill h - 2 follows.
+    const double gain = GainOf(-200);
+    size_t refused = 2; // the first half that differs from the plain sequence
+    while (refused < halves && MismatchedHalves(recording, refused, one(refused - 2), gain) == 0)
+        ++refused;
+    ASSERT_LT(refused, halves - 1) << "no refill was refused";
+    ASSERT_GE(refused, 4u);
+    EXPECT_EQ(MismatchedHalves(recording, refused, one(refused - 4), gain), 0);
+    std::vector<std::vector<int16_t>> rest(refills.begin() + (refused - 2), refills.end());
+    EXPECT_EQ(MismatchedHalves(recording, refused + 1, rest, gain), 0);
+}
+
 TEST_F(AudioStream, ThreadSetUpFailureLetsTheStartGoOn) {
     // An effect's buffer offers no position notification: the thread's set-up fails and ends.
     ZAudioSource source;
