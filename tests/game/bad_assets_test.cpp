@@ -147,9 +147,21 @@ std::vector<AssetCase> AllCases() {
 INSTANTIATE_TEST_SUITE_P(Files, BadAssetTest, ::testing::ValuesIn(AllCases()),
                          [](const auto& info) { return CaseName(info.param); });
 
-class SilentTest : public ShellTest {};
+class SilentTest : public ShellTest {
+  protected:
+    void TearDown() override {
+        ShellTest::TearDown();
+        if (driver_.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", driver_.c_str(), 1);
+    }
+    std::string driver_;
+};
 
 TEST_F(SilentTest, NoSoundDeviceRunsSilent) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    driver_ = driver ? driver : "";
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     WriteFile("prefs", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_TRUE(StartGame());
