@@ -44,13 +44,17 @@ char* ZPlatform::ResolveAssetPath(const char* name) {
         RememberProgramFolder();
     if (name[0] == '\\' || name[0] == ':' || name[0] == '/')
         ++name;
+    // Only the name's separators are turned: here a backslash is an ordinary character of a
+    // folder's name, so the program folder is kept as the system gave it.
+    size_t nameStart = 0;
     if (name[0] != '\0' && name[1] == ':') {
         AppendCut(0, name);
     } else {
         const char separator[] = {kSeparator, '\0'};
-        AppendCut(AppendCut(AppendCut(0, gProgramFolder), separator), name);
+        nameStart = AppendCut(0, gProgramFolder);
+        AppendCut(AppendCut(nameStart, separator), name);
     }
-    for (char* c = gResolvedPath; *c; ++c)
+    for (char* c = gResolvedPath + nameStart; *c; ++c)
         if (IsSeparator(*c))
             *c = kSeparator;
     return gResolvedPath;

@@ -77,6 +77,15 @@ TEST_F(AssetPath, LongPathsAreCutTo259Characters) {
     EXPECT_EQ(std::strlen(ZPlatform::ResolveAssetPath(drivePath.c_str())), 259u);
 }
 
+TEST_F(AssetPath, ABackslashInTheProgramFolderIsPartOfAFoldersName) {
+    host::script::SetModuleFileName("/home/ann/odd\\games/t/tumbalo");
+    ZPlatform::RememberProgramFolder();
+    EXPECT_STREQ(gProgramFolder, "/home/ann/odd\\games/t");
+    EXPECT_STREQ(ZPlatform::ResolveAssetPath("gfx\\back.jpg"),
+                 "/home/ann/odd\\games/t/gfx/back.jpg");
+    EXPECT_STREQ(ZPlatform::ResolveAssetPath("/D:\\a.tga"), "D:/a.tga");
+}
+
 TEST_F(AssetPath, NameWithoutSeparatorAfterItsFirstCharacterStaysWhole) {
     host::script::SetModuleFileName("/tumbalo");
     ZPlatform::RememberProgramFolder();
