@@ -130,12 +130,31 @@ TEST_F(FramePacing, RequestCloseSetsTheFlagAndPostsTheQuitMessage) {
 
 TEST_F(FramePacing, DestructorTearsDownInOrder) {
     host::ShowCursor(false);
+    // What stands when the display mode is given back, the destructor's last step but one.
+    struct AtRestore {
+        bool asked = false;
+        bool window = true;
+        bool context = true;
+        bool deviceContext = true;
+        int cursorCount = -1;
+    } atRestore;
     {
         ZGameWindow window;
         ASSERT_TRUE(CreateHiddenWindow(window));
         ZPolledInput::HideSystemPointer();
         gWindowClosing = 0;
+        host::script::SetDisplayAnswer([&](const host::DisplaySettings&) {
+            atRestore = {true, host::IsWindow(gWindowHandle) || gWindowHandle != nullptr,
+                         gGLContext != nullptr, gDeviceContext != nullptr,
+                         host::CursorDisplayCount()};
+            return true;
+        });
     }
+    ASSERT_TRUE(atRestore.asked) << "the destructor restores the display mode";
+    EXPECT_FALSE(atRestore.window) << "the window is destroyed before the mode is restored";
+    EXPECT_FALSE(atRestore.context);
+    EXPECT_FALSE(atRestore.deviceContext);
+    EXPECT_GE(atRestore.cursorCount, 0);
     EXPECT_EQ(gWindowHandle, nullptr);
     EXPECT_EQ(gGLContext, nullptr);
     EXPECT_EQ(gDeviceContext, nullptr);
