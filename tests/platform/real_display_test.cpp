@@ -144,6 +144,30 @@ TEST_F(RealHost, FullscreenCreateSwitchesTheModeAndTheDestructorGivesItBack) {
     EXPECT_FALSE(host::DisplayModeChanged());
 }
 
+TEST_F(RealHost, FullscreenWindowSitsAtTheCornerOrCentredWhenTheModeIsRefused) {
+    struct Case {
+        bool refused;
+        int16_t width, height;
+        int left, top; // where the window's client area lies on the 640 x 480 screen
+    };
+    const Case cases[] = {{false, 640, 480, 0, 0}, {true, 320, 240, 160, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused ? "refused" : "accepted");
+        if (c.refused)
+            host::script::SetDisplayAnswer([](const host::DisplaySettings&) { return false; });
+        ASSERT_TRUE(Create(false, c.width, c.height));
+        EXPECT_EQ(host::DisplayModeChanged(), !c.refused);
+        ASSERT_TRUE(Shell("xdotool mousemove " + std::to_string(c.left + 5) + " " +
+                          std::to_string(c.top + 7)));
+        EXPECT_TRUE(PumpUntil([] { return ZPolledInput::PointerX() == 5; }));
+        EXPECT_EQ(ZPolledInput::PointerY(), 7);
+        delete window_;
+        window_ = nullptr;
+        host::script::Reset();
+        host::script::RecordMessageBoxes();
+    }
+}
+
 TEST_F(RealHost, FramesEndAtLeast14msApart) {
     ASSERT_TRUE(Create(true));
     ZGameWindow::EndFrame(true);
