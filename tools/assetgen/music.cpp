@@ -36,6 +36,7 @@ struct Style {
     bool arpeggio;
     Voice melodyVoice;
     double melodyDensity;
+    double drumLevel; // kick and snare; the calm menu keeps its beat soft
 };
 
 const int majorScale[7] = {0, 2, 4, 5, 7, 9, 11};
@@ -75,9 +76,9 @@ class Composer {
         for (int i = 0; i < 16; ++i) {
             const double accent = i % 4 == 0 ? 1.0 : 0.7;
             if (s_.kickPattern[i] == 'x')
-                Add(Step(bar, i), 0.3, 0, 1.0, Voice::kick);
+                Add(Step(bar, i), 0.3, 0, s_.drumLevel, Voice::kick);
             if (s_.snarePattern[i] == 'x')
-                Add(Step(bar, i), 0.25, 0, 0.8, Voice::snare);
+                Add(Step(bar, i), 0.25, 0, 0.8 * s_.drumLevel, Voice::snare);
             if (s_.hatPattern[i] == 'x')
                 Add(Step(bar, i), 0.05, 0, 0.35 * accent, Voice::hat);
         }
@@ -217,7 +218,8 @@ double Voice1(const Note& n, double t, double hz, Rng& noise, Biquad& filter) {
     case Voice::pluck:
         return filter.Run(Square(hz * t, hz / sampleRate, 0.3)) * Pluck(t, 0.002, 0.14) * 0.7;
     case Voice::bell:
-        return (Sine(hz * t + 0.6 * std::exp(-t * 4) * Sine(3.5 * hz * t)) * Pluck(t, 0.002, 0.5)) *
+        return (Sine(hz * t + 0.25 * std::exp(-t * 6) * Sine(3.5 * hz * t)) *
+                Pluck(t, 0.004, 0.5)) *
                Adsr(t, n.length, 0.001, 0.0, 1.0, 0.25);
     case Voice::lead: {
         // Vibrato as phase modulation, fading in over the first third of a second.
@@ -341,7 +343,8 @@ Style StyleOf(TrackKind kind) {
                 Voice::keys,
                 false,
                 Voice::bell,
-                0.55};
+                0.55,
+                0.65};
     case TrackKind::select: // light, major, arpeggios
         return {108,
                 28,
@@ -357,7 +360,8 @@ Style StyleOf(TrackKind kind) {
                 Voice::pluck,
                 true,
                 Voice::lead,
-                0.5};
+                0.5,
+                0.8};
     case TrackKind::play: // driving, minor, four on the floor
     default:
         return {124,
@@ -374,7 +378,8 @@ Style StyleOf(TrackKind kind) {
                 Voice::keys,
                 false,
                 Voice::lead,
-                0.65};
+                0.65,
+                1.0};
     }
 }
 

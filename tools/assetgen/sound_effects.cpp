@@ -49,20 +49,28 @@ Sound MakeOver() {
 }
 
 Sound MakeClick() {
-    Sound s = Mono(0.12);
+    // A crisp glassy tick: a bright noise snap over two ringing tones and a small body, so it
+    // cuts through the music.
+    Sound s = Mono(0.14);
     Rng rng(0xc11c);
-    Biquad hp;
-    hp.Set(Biquad::highPass, 2500, 0.7);
-    double phase = 0, low = 0;
+    Biquad snap;
+    snap.Set(Biquad::bandPass, 4200, 1.0);
+    double high = 0, mid = 0, low = 0;
     for (size_t i = 0; i < s.samples.size(); ++i) {
         const double t = T(i);
-        phase += (880 - 300 * t / 0.12) / sampleRate;
-        low += (190 - 80 * t / 0.12) / sampleRate;
-        const double noise = hp.Run(rng.Range(-1, 1)) * Pluck(t, 0.0003, 0.004);
-        s.samples[i] = float(0.8 * noise + 0.55 * Sine(phase) * Pluck(t, 0.001, 0.03) +
-                             0.6 * Sine(low) * Pluck(t, 0.001, 0.025));
+        high += 2850 / double(sampleRate);
+        mid += 1900 / double(sampleRate);
+        low += (420 - 120 * t / 0.14) / sampleRate;
+        const double noise = snap.Run(rng.Range(-1, 1)) * Pluck(t, 0.0003, 0.03);
+        s.samples[i] = float(1.3 * noise + 0.5 * Sine(high) * Pluck(t, 0.0005, 0.07) +
+                             0.6 * Sine(mid) * Pluck(t, 0.0008, 0.08) +
+                             0.3 * Sine(low) * Pluck(t, 0.001, 0.03));
     }
-    AddRoom(s, 0.25, 0.3);
+    AddRoom(s, 0.2, 0.3);
+    // Saturate softly: more body at the same peak, so the tick stands out over music.
+    Normalise(s, 1.0);
+    for (float& x : s.samples)
+        x = float(std::tanh(2.5 * x));
     return Finish(s, 400);
 }
 
