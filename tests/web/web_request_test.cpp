@@ -6,12 +6,17 @@
 #include "tests/web/buffer_watch.h"
 #include "tests/web/loopback_peer.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -199,6 +204,54 @@ TEST_F(WebRequestTest, APeerThatNeverAnswersIsGivenUpAfterTheIdleTime) {
     EXPECT_GE(took, std::chrono::milliseconds(600));
     EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_EQ(peer.Requests().size(), 1u);
+}
+
+// A loopback port whose queue of waiting connections is full: a new connection is never
+// taken up, so connecting hangs until the client gives up.
+class FullBacklog {
+  public:
+    FullBacklog() {
+        listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+            listen(listenFd_, 0) != 0 ||
+            getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        port_ = ntohs(addr.sin_port);
+        for (int& fd : fillers_) {
+            fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            connect(fd, reinterpret_cast<sockaddr*>(&addr), len);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ~FullBacklog() {
+        for (int fd : fillers_)
+            close(fd);
+        close(listenFd_);
+    }
+    int Port() const { return port_; }
+
+  private:
+    int listenFd_ = -1;
+    int port_ = 0;
+    int fillers_[3] = {-1, -1, -1};
+};
+
+TEST_F(WebRequestTest, AConnectionThatIsNeverTakenUpIsGivenUpAfterTheConnectTime) {
+    FullBacklog full;
+    ASSERT_NE(full.Port(), 0);
+    host::SetInternetTimeouts(700, 30000);
+    ZWebRequest request;
+    std::string address = "http://127.0.0.1:" + std::to_string(full.Port()) + "/x";
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(request.Get(address.c_str(), false), nullptr);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(650));
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(request.urlHandle, nullptr);
 }
 
 TEST_F(WebRequestTest, ADripSlowerThanTheIdleTimeIsCutShort) {
