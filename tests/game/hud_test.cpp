@@ -692,3 +692,53 @@ std::string ModeName(const ::testing::TestParamInfo<GameMode>& info) {
 INSTANTIATE_TEST_SUITE_P(Modes, HudModeTest, ::testing::Values(kT, kS, kP), ModeName);
 
 } // namespace
+
+namespace {
+
+// A timed game on the real play screen, through the main loop.
+class HudPauseTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        WriteFile("prefs", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    }
+};
+
+TEST_F(HudPauseTest, ClockLosesOneSecondOverABackgroundPause) {
+    ASSERT_TRUE(StartGameToMenu());
+    ASSERT_TRUE(PassWithClick(300, 318));
+    ReleaseButtonWhen();
+    ASSERT_TRUE(PassWithClick(300, 80));
+    ASSERT_EQ(screenState, ScreenState::Play);
+    ASSERT_EQ(gameMode, GameMode::Timed);
+    Point(400, 460);
+    for (int pass = 0; pass < 3; ++pass)
+        ASSERT_TRUE(RunMainLoopPass());
+
+    // The window goes to the background for 80 s during this pass's frame end.
+    clockTimer = now;
+    uint32_t stamp = clockTimer;
+    int16_t before = timeLeft;
+    int calls = 0;
+    host::script::SetForeground([&] {
+        if (++calls < 5) {
+            now += 20000;
+            return false;
+        }
+        return true;
+    });
+    uint32_t pauseStart = now;
+    ASSERT_TRUE(RunMainLoopPass());
+    host::script::SetForeground([] { return true; });
+    ASSERT_GE(now - pauseStart, 80000u) << "the frame end waited in the background";
+    EXPECT_EQ(clockTimer, stamp);
+
+    ASSERT_TRUE(RunMainLoopPass());
+    EXPECT_NE(clockTimer, stamp) << "the first frame back ticks once";
+    uint32_t tick = clockTimer;
+    ASSERT_TRUE(RunMainLoopPass());
+    EXPECT_EQ(clockTimer, tick) << "and the next one does not";
+    EXPECT_GE(timeLeft, before - 1) << "at most one second went";
+}
+
+} // namespace
