@@ -140,14 +140,14 @@ void GlossySphere(cairo_t* cr, double cx, double cy, double radius, Colour base)
     cairo_save(cr);
     cairo_translate(cr, cx - radius * 0.32, cy - radius * 0.45);
     cairo_scale(cr, radius * 0.5, radius * 0.32);
-    cairo_pattern_t* spec = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(spec, 0, 1, 1, 1, 0.95);
-    cairo_pattern_add_color_stop_rgba(spec, 0.6, 1, 1, 1, 0.45);
-    cairo_pattern_add_color_stop_rgba(spec, 1, 1, 1, 1, 0.0);
+    cairo_pattern_t* specular = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(specular, 0, 1, 1, 1, 0.95);
+    cairo_pattern_add_color_stop_rgba(specular, 0.6, 1, 1, 1, 0.45);
+    cairo_pattern_add_color_stop_rgba(specular, 1, 1, 1, 1, 0.0);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_set_source(cr, spec);
+    cairo_set_source(cr, specular);
     cairo_fill(cr);
-    cairo_pattern_destroy(spec);
+    cairo_pattern_destroy(specular);
     cairo_restore(cr);
     // Small sharp glint.
     cairo_arc(cr, cx - radius * 0.42, cy - radius * 0.5, radius * 0.11, 0, 2 * M_PI);
