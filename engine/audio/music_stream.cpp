@@ -138,6 +138,12 @@ void ZAudioSource::StopStreamThread() {
         buffers[0]->SetCurrentPosition(0);
     }
     stopRequested = 1;
+    // The stopped buffer signals nothing more: wake the thread from its waits so that it sees
+    // the stop flag at once instead of after two time-outs.
+    if (halfEvents[0] != nullptr)
+        host::SignalEvent(halfEvents[0]);
+    if (halfEvents[1] != nullptr)
+        host::SignalEvent(halfEvents[1]);
     host::WaitForThreadEnd(thread);
     if (notify != nullptr) {
         notify->Release();
