@@ -9,11 +9,8 @@ err=$(mktemp)
 trap 'rm -f "$err"' EXIT
 status=0
 
-# A display number with no server behind it.
-unreachable=99
-while [ -e "/tmp/.X11-unix/X$unreachable" ] || [ -e "/tmp/.X$unreachable-lock" ]; do
-    unreachable=$((unreachable + 1))
-done
+# A display number far beyond any server's (no socket, and no port it could map to).
+unreachable=99999
 
 run_case() {
     local label=$1
