@@ -13,12 +13,13 @@
 #        tools/scripts/extra-suites.sh --campaign [seconds per target, default 600]
 # The campaign is the longer fuzzing run; new inputs it finds stay in build-fuzz/corpus/.
 # The assets come from the main build's program folder build/game (run ./test or ./run first).
-# TUMBALO_EXTRA_PREFIX (default "build") names the folders: <prefix>-asan, <prefix>-tsan, ...
+# TUMBALO_EXTRA_PREFIX (default "build") names the folders: <prefix>-asan, <prefix>-tsan, ...;
+# TUMBALO_EXTRA_ASSETS (default build/game) is the program folder whose assets are used.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 jobs=$(nproc)
-program_assets=$root/build/game
+program_assets=${TUMBALO_EXTRA_ASSETS:-$root/build/game}
 prefix=$root/${TUMBALO_EXTRA_PREFIX:-build}
 
 failures=()
@@ -28,12 +29,15 @@ mkdir -p "$log_dir"
 # Fixed execution counts for the short runs; a target not named here gets the default.
 declare -A fuzz_runs=(
     [fuzz_prefs]=20000 [fuzz_level]=20000 [fuzz_wav_chunks]=200000 [fuzz_wav_effect]=20000
-    [fuzz_ogg_effect]=4000 [fuzz_ogg_stream]=4000 [fuzz_image]=6000 [fuzz_web_body]=10000
-    [fuzz_highscore]=1500
+    [fuzz_ogg_effect]=15000 [fuzz_ogg_stream]=15000 [fuzz_image]=30000 [fuzz_web_body]=10000
+    [fuzz_highscore]=6000
 )
 default_fuzz_runs=5000
 
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1"
+# A failed allocation returns null, as the C library does (SDL_image asks for absurd sizes
+# for some damaged headers and copes with the null).
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:allocator_may_return_null=1"
+export LSAN_OPTIONS="suppressions=$root/tests/e2e/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
@@ -74,12 +78,11 @@ copy_assets() { # program folder
     cp -r "$program_assets/gfx" "$program_assets/snd" "$folder/"
 }
 
-# The targets a test folder's build needs: every folder under tests/ except the fuzz targets'
-# own libFuzzer build.
+# Everything, the asset generator included (its own tests run under ASan too, and the assets
+# it writes there serve this build's tests).
 stage_asan() {
     configure "$prefix-asan" -DTUMBALO_SANITIZE=address || return 1
-    build "$prefix-asan" tests/all tumbalo || return 1
-    copy_assets "$prefix-asan/game" || return 1
+    build "$prefix-asan" || return 1
     # The end-to-end test runs in the leak stage, against this build's program.
     ctest --test-dir "$prefix-asan" --output-on-failure -j "$jobs" -E '^e2e' \
         >"$log_dir/asan-ctest.log" 2>&1
@@ -98,8 +101,8 @@ stage_asan() {
 stage_tsan() {
     configure "$prefix-tsan" -DTUMBALO_SANITIZE=thread || return 1
     local targets=()
-    [ -d "$root/tests/audio" ] && targets+=(tests/audio/all)
-    [ -d "$root/tests/game" ] && targets+=(tests/game/all)
+    [ -f "$root/tests/audio/CMakeLists.txt" ] && targets+=(tests/audio/all)
+    [ -f "$root/tests/game/CMakeLists.txt" ] && targets+=(tests/game/all)
     build "$prefix-tsan" "${targets[@]}" || return 1
     copy_assets "$prefix-tsan/game" || return 1
     local status=0
@@ -175,8 +178,7 @@ campaign() {
 stage_leak() {
     [ -x "$prefix-asan/game/tumbalo" ] || { echo "the asan stage builds the program first"; return 1; }
     [ -x "$root/tests/e2e/play_through.py" ] || { echo "no end-to-end driver"; return 1; }
-    ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:fast_unwind_on_malloc=0" \
-        LSAN_OPTIONS="suppressions=$root/tests/e2e/lsan.supp:print_suppressions=0" \
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:allocator_may_return_null=1" \
         python3 "$root/tests/e2e/play_through.py" --program "$prefix-asan/game/tumbalo" \
         --tools "$prefix-asan/tests/e2e" --leak-check --work "$prefix-asan/e2e" \
         >"$log_dir/leak.log" 2>&1
