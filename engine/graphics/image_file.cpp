@@ -14,7 +14,9 @@
 namespace {
 
 // Images beyond these sizes are refused as undecodable, before a decoder allocates for them
-// where the header can be checked first (TGA) and before the copy into the object otherwise.
+// (every format's header is checked first: a damaged JPEG or TIFF header claiming 30000 pixels
+// a side would otherwise cost seconds and gigabytes of decoding) and again before the copy
+// into the object.
 constexpr uint32_t kMaxDecodedSide = 65535;
 constexpr uint64_t kMaxDecodedPixels = 64ull * 1024 * 1024;
 
@@ -58,6 +60,65 @@ bool BmpSizePlausible(const uint8_t* data, size_t size) {
     return width > 0 && PlausibleSize(static_cast<uint64_t>(width), static_cast<uint64_t>(h));
 }
 
+uint32_t Big16(const uint8_t* p) {
+    return (p[0] << 8) | p[1];
+}
+
+// The frame header's size, found by walking the markers before the image data as the decoder
+// does (bytes between markers are skipped). No frame header before the data: nothing to decode.
+bool JpegSizePlausible(const uint8_t* data, size_t size) {
+    size_t i = 2;
+    while (i + 1 < size) {
+        if (data[i] != 0xFF || data[i + 1] == 0xFF) {
+            ++i;
+            continue;
+        }
+        uint8_t marker = data[i + 1];
+        i += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue; // markers without a length
+        if (marker == 0xD9 || marker == 0xDA || i + 2 > size)
+            return false;
+        uint32_t length = Big16(data + i);
+        bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame)
+            return i + 7 <= size && PlausibleSize(Big16(data + i + 5), Big16(data + i + 3));
+        if (length < 2)
+            return false;
+        i += length;
+    }
+    return false;
+}
+
+// The size in the first directory, the one the decoder reads.
+bool TiffSizePlausible(const uint8_t* data, size_t size) {
+    if (size < 8)
+        return false;
+    bool little = data[0] == 'I';
+    auto read16 = [&](size_t at) { return little ? Little16(data + at) : Big16(data + at); };
+    auto read32 = [&](size_t at) {
+        return little ? Little16(data + at) | (Little16(data + at + 2) << 16) : Big32(data + at);
+    };
+    uint32_t directory = read32(4);
+    if (directory > size - 2)
+        return false;
+    uint32_t entries = read16(directory);
+    uint64_t width = 0, height = 0;
+    for (uint32_t n = 0; n < entries; ++n) {
+        size_t entry = directory + 2 + static_cast<size_t>(n) * 12;
+        if (entry + 12 > size)
+            break;
+        uint32_t tag = read16(entry), type = read16(entry + 2);
+        uint32_t value = type == 3 ? read16(entry + 8) : (type == 4 ? read32(entry + 8) : 0);
+        if (tag == 256)
+            width = value;
+        else if (tag == 257)
+            height = value;
+    }
+    return PlausibleSize(width, height);
+}
+
 // The TGA decoder accepts almost anything, since TGA has no signature: check the header first
 // (colour-map type 0 or 1, a known image type and depth, a plausible size).
 bool LooksLikeTga(const uint8_t* data, size_t size) {
@@ -85,7 +146,7 @@ SDL_Surface* DecodeSurface(const uint8_t* data, size_t size, uint32_t format) {
             surface = IMG_LoadBMP_RW(source);
         break;
     case kImageFormatJpeg:
-        if (IMG_isJPG(source))
+        if (IMG_isJPG(source) && JpegSizePlausible(data, size))
             surface = IMG_LoadJPG_RW(source);
         break;
     case kImageFormatPng:
@@ -93,7 +154,7 @@ SDL_Surface* DecodeSurface(const uint8_t* data, size_t size, uint32_t format) {
             surface = IMG_LoadPNG_RW(source);
         break;
     case kImageFormatTiff:
-        if (IMG_isTIF(source))
+        if (IMG_isTIF(source) && TiffSizePlausible(data, size))
             surface = IMG_LoadTIF_RW(source);
         break;
     case kImageFormatTga:

@@ -5,6 +5,7 @@
 #include "engine/graphics/image_file.h"
 #include "tests/graphics/image_fixtures.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -105,9 +106,80 @@ TEST(ImageBadInput, DamagedFilesOfEveryFormatDecodeSafely) {
     std::filesystem::remove_all(dir);
 }
 
+// The largest single block the decoders ask of their allocator while a watch is alive (the
+// decoded picture itself is such a block).
+class AllocationWatch {
+  public:
+    AllocationWatch() {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        largest_ = 0;
+        SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, free_);
+    }
+    ~AllocationWatch() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    size_t Largest() const { return largest_; }
+
+  private:
+    static void Note(size_t bytes) {
+        if (bytes > largest_)
+            largest_ = bytes;
+    }
+    static void* Malloc(size_t bytes) {
+        Note(bytes);
+        return malloc_(bytes);
+    }
+    static void* Calloc(size_t count, size_t bytes) {
+        Note(count * bytes);
+        return calloc_(count, bytes);
+    }
+    static void* Realloc(void* block, size_t bytes) {
+        Note(bytes);
+        return realloc_(block, bytes);
+    }
+    static inline SDL_malloc_func malloc_ = nullptr;
+    static inline SDL_calloc_func calloc_ = nullptr;
+    static inline SDL_realloc_func realloc_ = nullptr;
+    static inline SDL_free_func free_ = nullptr;
+    static inline size_t largest_ = 0;
+};
+
+void PutBig16(std::vector<uint8_t>& b, size_t at, uint32_t value) {
+    b[at] = static_cast<uint8_t>(value >> 8);
+    b[at + 1] = static_cast<uint8_t>(value);
+}
+
+// 9000 x 9000 in the JPEG's frame header: within the side limit, beyond the pixel limit.
+void ClaimJpegSize(std::vector<uint8_t>& b) {
+    for (size_t i = 2; i + 9 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+            PutBig16(b, i + 5, 9000);
+            PutBig16(b, i + 7, 9000);
+            return;
+        }
+    ADD_FAILURE() << "no frame header";
+}
+
+// 9000 x 9000 in the TIFF's first directory (a little-endian file), with one strip of rows.
+void ClaimTiffSize(std::vector<uint8_t>& b) {
+    ASSERT_EQ(b[0], 'I');
+    auto at16 = [&](size_t at) { return static_cast<uint32_t>(b[at] | (b[at + 1] << 8)); };
+    uint32_t directory = at16(4) | (at16(6) << 16);
+    ASSERT_LT(directory + 2, b.size());
+    int changed = 0;
+    for (uint32_t n = 0; n < at16(directory); ++n) {
+        size_t entry = directory + 2 + n * 12;
+        uint32_t tag = at16(entry);
+        if (tag == 256 || tag == 257 || tag == 278) {
+            b[entry + 8] = 9000 & 0xFF;
+            b[entry + 9] = 9000 >> 8;
+            changed += tag != 278;
+        }
+    }
+    EXPECT_EQ(changed, 2);
+}
+
 TEST(ImageBadInput, HeadersClaimingHugeImagesAreRefusedBeforeDecoding) {
-    // Each header is set to claim tens of thousands of pixels a side over a tiny file; the
-    // decoders would allocate gigabytes (and PCX would spend seconds) for them.
+    // Each header is set to claim thousands of pixels a side over a tiny file; the decoders
+    // would allocate (and fill) gigabytes for them, and PCX would spend seconds.
     const std::string dir = ScratchDir("huge-headers");
     const Pattern pattern = MakePattern(4, 4, true);
     const struct {
@@ -123,6 +195,8 @@ TEST(ImageBadInput, HeadersClaimingHugeImagesAreRefusedBeforeDecoding) {
          [](std::vector<uint8_t>& b) { b[17] = b[21] = 0x01, b[16] = b[20] = 0; }},
         {"bmp", kImageFormatBmp,
          [](std::vector<uint8_t>& b) { b[19] = b[23] = 0x7F, b[20] = b[24] = 0; }},
+        {"jpg", kImageFormatJpeg, ClaimJpegSize},
+        {"tif", kImageFormatTiff, ClaimTiffSize},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,9 +204,11 @@ TEST(ImageBadInput, HeadersClaimingHugeImagesAreRefusedBeforeDecoding) {
         ASSERT_TRUE(WritePattern(pattern, path, c.format));
         std::vector<uint8_t> bytes = ReadBytes(path);
         c.claim(bytes);
+        AllocationWatch watch;
         ImageFile image(bytes.data(), bytes.size(), c.format);
         EXPECT_FALSE(image.IsValid());
         EXPECT_EQ(image.GetWidth(), 0u);
+        EXPECT_LT(watch.Largest(), size_t{16} << 20) << "a block for the claimed size";
     }
     std::filesystem::remove_all(dir);
 }
