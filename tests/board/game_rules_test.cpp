@@ -211,6 +211,27 @@ TEST_F(EvaluateTest, OutOfMovesEndsASettledPuzzleOnly) {
 
 using MovesTest = BoardTest;
 
+// The left button is down when a click is handled and comes up once the game has read it three
+// times; Reads() tells how often it was read, so 0 means the click did not wait for the release.
+class HeldButton {
+  public:
+    HeldButton() {
+        host::script::SetLeftButton(true);
+        host::script::SetKeyPoll([this] {
+            if (++reads_ == 3)
+                host::script::SetLeftButton(false);
+        });
+    }
+    ~HeldButton() {
+        host::script::SetKeyPoll(nullptr);
+        host::script::SetLeftButton(false);
+    }
+    int Reads() const { return reads_; }
+
+  private:
+    int reads_ = 0;
+};
+
 struct TurnCase {
     GameMode mode;
     int16_t score;
@@ -233,8 +254,10 @@ TEST_F(MovesTest, TurnsStartOnlyWhenTheModeCanPay) {
         turnState = TurnState::Rest;
         boardZoom = 0.5f;
         ArmSounds();
+        const HeldButton button;
         ClickTurn(TurnState::Clockwise);
         const std::string name = "mode " + std::to_string(static_cast<int>(turn.mode));
+        EXPECT_GE(button.Reads(), 3) << name << ": a turn click, refused or not, waits";
         EXPECT_EQ(turnState == TurnState::Clockwise, turn.turns) << name;
         EXPECT_EQ(Played(turnSound), turn.turns) << name;
         if (turn.turns) {
@@ -252,7 +275,11 @@ TEST_F(MovesTest, NoTurnAfterTheGameOrWhileAFallRuns) {
     timeLeft = 500;
     gameOver = 1;
     ArmSounds();
-    ClickTurn(TurnState::CounterClockwise);
+    {
+        const HeldButton button;
+        ClickTurn(TurnState::CounterClockwise);
+        EXPECT_EQ(button.Reads(), 0) << "after the game a turn click does not wait";
+    }
     EXPECT_EQ(turnState, TurnState::Rest);
     EXPECT_FALSE(Played(turnSound));
     gameOver = 0;
@@ -360,7 +387,9 @@ TEST_F(MovesTest, SlidesHappenOnlyOnAFreeBoard) {
         SetGrid({".........", ".........", ".........", ".........", "abcdefgk."});
         ArmSounds();
         now += 100;
+        const HeldButton button;
         ClickSlide(4, true);
+        EXPECT_EQ(button.Reads() > 0, slide.slides) << slide.what << ": only a slide waits";
         EXPECT_EQ(slideLeftRow == 4, slide.slides) << slide.what;
         EXPECT_EQ(grid[0][4] == 2, slide.slides) << slide.what;
         EXPECT_EQ(Played(moveSound), slide.slides) << slide.what;

@@ -16,6 +16,7 @@
 #include "game/play_frame.h"
 #include "game/screens.h"
 #include "game/sound_set.h"
+#include "host/inet.h"
 #include "host/script.h"
 #include "tests/board/board_fixture.h"
 
@@ -143,6 +144,88 @@ TEST_F(PlayFrameTest, ABallOverAClearingCellWaitsForTheClearToEnd) {
     EXPECT_EQ(grid[1][8], CELL_EMPTY);
     // Three clear steps of more than 60 ms at 14 ms a frame: every fifth frame.
     EXPECT_EQ(frames, 16);
+}
+
+TEST_F(PlayFrameTest, TheBoardIsEvaluatedOnlyOnceNothingFalls) {
+    gameMode = GameMode::Score;
+    gameSpeed = 5;
+    // A line waits at the bottom left while a ball two rows up in column 8 comes down.
+    SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
+             "........c", ".........", "aaab....."});
+    Frame();
+    EXPECT_EQ(dropOffset, 1);
+    EXPECT_EQ(clearing, 0) << "no evaluation on the frame a fall starts";
+    int frames = 1;
+    while (clearing == 0 && frames < 80) {
+        Frame();
+        ++frames;
+        if (clearing == 0) {
+            EXPECT_NE(grid[8][8], 3) << "the ball has landed: the board is evaluated";
+        }
+    }
+    // Two passes of 17 steps; the frame of the second one evaluates the settled board.
+    EXPECT_EQ(frames, 35);
+    EXPECT_EQ(grid[8][8], 3);
+    EXPECT_EQ(grid[0][8], CELL_CLEARING);
+}
+
+TEST_F(PlayFrameTest, ALastSlideEndsThePuzzleOnlyOnceItsClearAndFallAreOver) {
+    gameMode = GameMode::Puzzle;
+    gameSpeed = 5;
+    movesLeft = 1;
+    // The right slide of row 8 makes a a a; the b above the middle one then falls.
+    SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
+             ".........", ".b.......", "aab.....a"});
+    ClickSlide(8, false);
+    ASSERT_EQ(movesLeft, 0);
+    bool sawClear = false;
+    bool sawFall = false;
+    int frames = 0;
+    while (gameOver == 0 && frames < 200) {
+        Frame();
+        ++frames;
+        sawClear |= clearing == 1;
+        sawFall |= dropOffset > 0;
+    }
+    EXPECT_TRUE(sawClear);
+    EXPECT_TRUE(sawFall);
+    ASSERT_EQ(gameOver, 1);
+    EXPECT_EQ(grid[1][8], 2) << "the level ends on the settled board";
+    EXPECT_EQ(grid[1][7], CELL_EMPTY);
+    EXPECT_EQ(dropOffset, 0);
+    EXPECT_EQ(clearing, 0);
+    EXPECT_EQ(puzzleLevel, 1);
+}
+
+struct EndCase {
+    GameMode mode;
+    int16_t seconds;
+    bool dialog;
+};
+
+TEST_F(PlayFrameTest, ATimedOutGameEndsWithoutTheResultDialog) {
+    // No service to ask: the dialog, when it runs, draws one frame and ends at the held button.
+    host::SetConnectedStateOverride(0);
+    host::script::SetLeftButton(true);
+    ticking = true;
+    prefOnlineScores = 1;
+    const EndCase cases[] = {{GameMode::Timed, 0, false},
+                             {GameMode::Timed, 40, true},
+                             {GameMode::Score, 0, true}}; // the clock plays no part there
+    for (const EndCase& test : cases) {
+        gameMode = test.mode;
+        timeLeft = test.seconds;
+        gameOver = 0;
+        SetGrid({"ab.ab..kk"}); // no colour with three balls
+        const int swaps = host::script::SwapCount();
+        EvaluateBoard();
+        const std::string name = "mode " + std::to_string(static_cast<int>(test.mode)) + ", " +
+                                 std::to_string(test.seconds) + " s";
+        EXPECT_EQ(gameOver, 1) << name;
+        EXPECT_EQ(host::script::SwapCount() > swaps, test.dialog) << name;
+    }
+    host::script::SetLeftButton(false);
+    host::SetConnectedStateOverride(-1);
 }
 
 struct NewBallCase {
