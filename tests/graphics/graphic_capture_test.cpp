@@ -6,8 +6,11 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+
+#include <jpeglib.h>
 
 using namespace graphics_test;
 
@@ -152,12 +155,41 @@ TEST_F(Capture, ScreenshotFilesAreUprightAndLeaveTheBackBufferAsItWas) {
 }
 
 TEST_F(Capture, AnUnknownFormatWritesNothingButStillRepaints) {
+    // With a size, the scaled copy lands in the bottom-left corner first: only the repaint
+    // takes it away again.
+    for (auto size : {std::pair{0, 0}, std::pair{320, 240}}) {
+        SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
+        DrawScene();
+        const Frame shown = ReadBackBuffer();
+        const std::string name = Path("never.jpg");
+        EXPECT_TRUE(ZGraphic::SaveScreenCapture(name.c_str(), static_cast<ZCaptureFormat>(7),
+                                                size.first, size.second));
+        EXPECT_FALSE(std::filesystem::exists(name));
+        EXPECT_EQ(ReadBackBuffer(), shown);
+    }
+}
+
+TEST_F(Capture, ScreenshotJpegsAreWrittenAtQuality90) {
     DrawScene();
-    const Frame shown = ReadBackBuffer();
-    const std::string name = Path("never.jpg");
-    EXPECT_TRUE(ZGraphic::SaveScreenCapture(name.c_str(), static_cast<ZCaptureFormat>(7), 0, 0));
-    EXPECT_FALSE(std::filesystem::exists(name));
-    EXPECT_EQ(ReadBackBuffer(), shown);
+    const std::string jpg = Path("quality.jpg");
+    ASSERT_TRUE(ZGraphic::SaveScreenCapture(jpg.c_str(), ZCaptureFormat::Jpeg, 0, 0));
+    // The luminance table at quality 90 is the standard one scaled by a fifth: its first
+    // (DC) step 16 becomes 3 and its last step 99 becomes 20.
+    std::FILE* file = std::fopen(jpg.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    jpeg_decompress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    ASSERT_EQ(jpeg_read_header(&info, TRUE), JPEG_HEADER_OK);
+    ASSERT_NE(info.quant_tbl_ptrs[0], nullptr);
+    EXPECT_EQ(info.quant_tbl_ptrs[0]->quantval[0], 3);
+    EXPECT_EQ(info.quant_tbl_ptrs[0]->quantval[63], 20);
+    EXPECT_EQ(info.image_width, 640u);
+    EXPECT_EQ(info.image_height, 480u);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
 }
 
 } // namespace

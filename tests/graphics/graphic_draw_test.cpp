@@ -16,11 +16,12 @@ namespace {
 
 constexpr Rgba kBlack{0, 0, 0, 255};
 
-// A 32 x 32 opaque picture whose every pixel is different.
+// A 33 x 32 opaque picture whose every pixel is different; not square, so it takes the
+// rectangle target where the driver has it. The tests draw from its first 32 columns.
 Pattern Sprite() {
-    Pattern p{32, 32, {}};
+    Pattern p{33, 32, {}};
     for (uint32_t y = 0; y < 32; ++y)
-        for (uint32_t x = 0; x < 32; ++x)
+        for (uint32_t x = 0; x < 33; ++x)
             p.pixels.push_back(Rgba{static_cast<uint8_t>(8 * x + 4),
                                     static_cast<uint8_t>(8 * y + 4),
                                     static_cast<uint8_t>(100 + (x ^ y)), 255});
@@ -45,7 +46,9 @@ class Drawing : public GlTest {
     }
     std::unique_ptr<ZGraphic> SpritePicture(bool rectangles) {
         gHasRectangleTextures = rectangles;
-        return std::unique_ptr<ZGraphic>(Load(sprite_, "sprite.tga", kImageFormatTga));
+        std::unique_ptr<ZGraphic> picture(Load(sprite_, "sprite.tga", kImageFormatTga));
+        EXPECT_EQ(picture->target, rectangles ? kTargetTextureRectangle : kTargetTexture2D);
+        return picture;
     }
     Pattern sprite_;
 };

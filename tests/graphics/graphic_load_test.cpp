@@ -84,12 +84,28 @@ TEST_F(PictureLoad, TgaAlphaIsKeptAndOpaqueFormatsGetFullAlpha) {
     std::unique_ptr<ZGraphic> tga(Load(withAlpha, "alpha.tga", kImageFormatTga));
     std::unique_ptr<ZGraphic> jpg(Load(withAlpha, "alpha.jpg", kImageFormatJpeg));
     std::unique_ptr<ZGraphic> plainTga(Load(opaque, "plain.tga", kImageFormatTga));
-    const Texels a = ReadTexture(*tga), j = ReadTexture(*jpg), p = ReadTexture(*plainTga);
+    // A TGA of 24 bits a pixel, with no alpha channel at all, rows from the top.
+    std::vector<uint8_t> rgb(18, 0);
+    rgb[2] = 2;
+    rgb[12] = rgb[14] = 5;
+    rgb[16] = 24;
+    rgb[17] = 0x20;
+    for (const Rgba& c : withAlpha.pixels)
+        rgb.insert(rgb.end(), {c.b, c.g, c.r});
+    ASSERT_TRUE(WriteBytes(Path("rgb.tga"), rgb));
+    std::string rgbName = Path("rgb.tga");
+    ZGraphic rgbTga;
+    ASSERT_TRUE(rgbTga.LoadImageFile(rgbName.data(), true, true));
+    const Texels a = ReadTexture(*tga), j = ReadTexture(*jpg), p = ReadTexture(*plainTga),
+                 r = ReadTexture(rgbTga);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x) {
             EXPECT_EQ(a.At(x, y).a, withAlpha.At(x, y).a);
             EXPECT_EQ(j.At(x, y).a, 255);
             EXPECT_EQ(p.At(x, y).a, 255);
+            Rgba opaque = withAlpha.At(x, y);
+            opaque.a = 255;
+            EXPECT_EQ(r.At(x, y), opaque);
         }
 }
 
