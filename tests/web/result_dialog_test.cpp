@@ -13,6 +13,7 @@
 #include "game/result_dialog.h"
 #include "game/screens.h"
 #include "host/inet.h"
+#include "host/input.h"
 #include "host/script.h"
 #include "host/window.h"
 #include "tests/web/loopback_peer.h"
@@ -220,10 +221,29 @@ TEST_F(ResultDialogTest, AHeldKeyAddsOneCharacterAndOtherKeysAreIgnored) {
     player_.Hold({kVkShift, Letter('R')}); // Shift changes nothing
     player_.Hold({kVkCapital});            // neither does Caps Lock
     player_.Hold({kVkDigit1});             // digits are not taken
-    player_.Type("S");
+    player_.Type("ST");
+    player_.Hold({kVkBackspace}, 3000); // a held Backspace deletes one character
+    player_.Hold({kVkSpace}, 3000);     // and a held Space gives one blank
+    player_.Type("U");
     player_.Hold({kVkReturn});
     auto lines = Run("yes");
-    EXPECT_EQ(lines, (std::vector<std::string>{Query(), Submission("QRS")}));
+    EXPECT_EQ(lines, (std::vector<std::string>{Query(), Submission("QRS%20U")}));
+}
+
+TEST_F(ResultDialogTest, EscapeAndAClosingWindowDoNotEndIt) {
+    bool closed = false;
+    player_.onTick = [&] {
+        if (!closed && player_.NowMs() > 1300) {
+            closed = true;
+            gameWindow->RequestClose();
+        }
+    };
+    player_.Hold({host::kVkEscape}, 500);
+    player_.Hold({kLeftButton}); // about 45 frames after the dialog opened
+    auto lines = Run("no");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(lines, std::vector<std::string>{Query()});
+    EXPECT_GE(frames_, 30) << "the dialog ran on until the click";
 }
 
 TEST_F(ResultDialogTest, BackspaceRemovesTheLastCharacterEvenOfAFullName) {
