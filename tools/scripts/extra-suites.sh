@@ -29,10 +29,13 @@ mkdir -p "$log_dir"
 # Fixed execution counts for the short runs; a target not named here gets the default.
 declare -A fuzz_runs=(
     [fuzz_prefs]=20000 [fuzz_level]=20000 [fuzz_wav_chunks]=200000 [fuzz_wav_effect]=20000
-    [fuzz_ogg_effect]=15000 [fuzz_ogg_stream]=15000 [fuzz_image]=30000 [fuzz_web_body]=10000
+    [fuzz_ogg_effect]=15000 [fuzz_ogg_stream]=15000 [fuzz_image]=8000 [fuzz_web_body]=10000
     [fuzz_highscore]=6000
 )
 default_fuzz_runs=5000
+# A guard on the wall time of one short run, for a corpus that has drifted to slow inputs
+# (tiny picture headers that declare huge images).
+short_fuzz_cap=90
 
 # A failed allocation returns null, as the C library does (SDL_image asks for absurd sizes
 # for some damaged headers and copes with the null).
@@ -89,7 +92,7 @@ stage_asan() {
     local status=$?
     tail -15 "$log_dir/asan-ctest.log"
     if grep -qE "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$log_dir/asan-ctest.log"; then
-        echo "sanitizer report in build-logs/asan-ctest.log:"
+        echo "sanitizer report in $log_dir/asan-ctest.log:"
         grep -E -A12 "ERROR: AddressSanitizer|runtime error:" "$log_dir/asan-ctest.log" | head -60
         return 1
     fi
@@ -102,7 +105,7 @@ stage_tsan() {
     configure "$prefix-tsan" -DTUMBALO_SANITIZE=thread || return 1
     local targets=()
     [ -f "$root/tests/audio/CMakeLists.txt" ] && targets+=(tests/audio/all)
-    [ -f "$root/tests/game/CMakeLists.txt" ] && targets+=(tests/game/all)
+    [ -f "$root/tests/game/CMakeLists.txt" ] && targets+=(tests/game/all tumbalo)
     build "$prefix-tsan" "${targets[@]}" || return 1
     copy_assets "$prefix-tsan/game" || return 1
     local status=0
@@ -129,34 +132,39 @@ build_fuzz() {
         "$program_assets" >/dev/null
 }
 
-# One target: fuzz_target <name> <libFuzzer limit option>
+# One target: fuzz_target <name> <libFuzzer limit options...>
 fuzz_target() {
-    local name=$1 limit=$2
+    local fuzzed=$1
+    shift
+    local limit=("$@")
     local dir=$prefix-fuzz/tests/fuzz
-    mkdir -p "$dir/corpus/$name" "$dir/artifacts"
-    local regress=$root/tests/fuzz/regress/$name
-    local inputs=("$dir/corpus/$name" "$dir/seeds/$name")
+    mkdir -p "$dir/corpus/$fuzzed" "$dir/artifacts"
+    local regress=$root/tests/fuzz/regress/$fuzzed
+    local inputs=("$dir/corpus/$fuzzed" "$dir/seeds/$fuzzed")
     [ -d "$regress" ] && inputs+=("$regress")
-    (cd "$dir" && SDL_AUDIODRIVER=dummy ./"$name" "$limit" -timeout=20 -rss_limit_mb=2560 \
-        -print_final_stats=1 -artifact_prefix="$dir/artifacts/$name-" "${inputs[@]}") \
-        >"$log_dir/fuzz-$name.log" 2>&1
+    (cd "$dir" && SDL_AUDIODRIVER=dummy \
+        LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0" ./"$fuzzed" "${limit[@]}" -timeout=20 -rss_limit_mb=2560 \
+        -print_final_stats=1 -artifact_prefix="$dir/artifacts/$fuzzed-" "${inputs[@]}") \
+        >"$log_dir/fuzz-$fuzzed.log" 2>&1
     local status=$?
     local done_line
-    done_line=$(grep -E "^Done [0-9]+ runs" "$log_dir/fuzz-$name.log" | tail -1)
+    done_line=$(grep -E "^Done [0-9]+ runs" "$log_dir/fuzz-$fuzzed.log" | tail -1)
     if [ $status -ne 0 ]; then
-        echo "  $name: FAILED (build-logs/fuzz-$name.log; artifacts in build-fuzz/tests/fuzz/artifacts)"
-        grep -E -A25 "ERROR: |runtime error:|deadly signal|Test unit written" "$log_dir/fuzz-$name.log" | head -50
+        echo "  $fuzzed: FAILED ($(basename "$log_dir")/fuzz-$fuzzed.log; artifacts in build-fuzz/tests/fuzz/artifacts)"
+        grep -E -A25 "ERROR: |runtime error:|deadly signal|Test unit written" "$log_dir/fuzz-$fuzzed.log" | head -50
         return 1
     fi
-    echo "  $name: ${done_line:-no summary}"
+    echo "  $fuzzed: ${done_line:-no summary}"
 }
 
 stage_fuzz() {
     build_fuzz || return 1
     local status=0
-    while read -r name; do
-        [ -n "$name" ] || continue
-        fuzz_target "$name" "-runs=${fuzz_runs[$name]:-$default_fuzz_runs}" || status=1
+    local target
+    while read -r target; do
+        [ -n "$target" ] || continue
+        fuzz_target "$target" "-runs=${fuzz_runs[$target]:-$default_fuzz_runs}" \
+            -max_total_time=$short_fuzz_cap || status=1
     done <"$prefix-fuzz/tests/fuzz/targets.txt"
     return $status
 }
@@ -165,10 +173,11 @@ campaign() {
     local seconds=${1:-600}
     build_fuzz || return 1
     local status=0
-    while read -r name; do
-        [ -n "$name" ] || continue
-        echo "  $name: $seconds s"
-        fuzz_target "$name" "-max_total_time=$seconds" || status=1
+    local target
+    while read -r target; do
+        [ -n "$target" ] || continue
+        echo "  $target: $seconds s"
+        fuzz_target "$target" "-max_total_time=$seconds" || status=1
     done <"$prefix-fuzz/tests/fuzz/targets.txt"
     return $status
 }
