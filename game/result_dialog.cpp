@@ -107,6 +107,7 @@ void AddCharacter(ResultDialog& dialog, char c) {
         dialog.name[kLongestName - 1] = c;
 }
 
+// The last character goes; on a full name of 31 characters that is the 31st.
 void RemoveCharacter(ResultDialog& dialog) {
     if (dialog.length > 0)
         dialog.name[--dialog.length] = 0;
