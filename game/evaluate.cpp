@@ -80,8 +80,11 @@ void EvaluateBoard() {
     ScoreLines(grid, scratchGrid, score, timeLeft, StartClear);
     MarkClearing(grid, scratchGrid);
 
-    // 8. Out of moves.
+    // 8. Out of moves, on a settled board only. The frame on which the last slide ends is
+    // evaluated before a fall that the slide made possible has started, so a ball standing over
+    // an empty cell holds the end back too: the level ends once that fall (and whatever it
+    // clears) is over.
     if (gameMode == GameMode::Puzzle && movesLeft == 0 && gameOver == 0 && dropOffset == 0 &&
-        slideLeftRow < 0 && slideRightRow < 0 && clearing == 0)
+        slideLeftRow < 0 && slideRightRow < 0 && clearing == 0 && !AnyBallOverEmpty(grid))
         gameOver = 1;
 }

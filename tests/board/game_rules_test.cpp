@@ -1,6 +1,7 @@
 // The board's game state on the scripted host: new boards and level files, the evaluation's
 // end tests and scoring, the costs and floors of turns and slides, and the quarter turn.
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "game/board.h"
@@ -188,10 +189,17 @@ TEST_F(EvaluateTest, AnEmptiedPuzzleLoadsTheNextLevelEvenWhenOutOfMoves) {
     EXPECT_EQ(CountColour(CELL_EMPTY), 81 - 8);
 }
 
+// The board with `bottom` as its bottom row, everything above it empty.
+void SetBottomRow(const std::string& bottom) {
+    std::vector<std::string> rows(8, ".........");
+    rows.push_back(bottom);
+    SetGrid(rows);
+}
+
 TEST_F(EvaluateTest, OutOfMovesEndsASettledPuzzleOnly) {
     gameMode = GameMode::Puzzle;
     movesLeft = 0;
-    SetGrid({"ab.a"});
+    SetBottomRow("ab.a");
     slideLeftRow = 2;
     EvaluateBoard();
     EXPECT_EQ(gameOver, 0) << "a row still slides";
@@ -200,11 +208,14 @@ TEST_F(EvaluateTest, OutOfMovesEndsASettledPuzzleOnly) {
     EvaluateBoard();
     EXPECT_EQ(gameOver, 0) << "a fall runs";
     dropOffset = 0;
-    SetGrid({"aaab"});
+    SetGrid({"b", "a"});
+    EvaluateBoard();
+    EXPECT_EQ(gameOver, 0) << "a ball is about to fall";
+    SetBottomRow("aaab");
     EvaluateBoard();
     EXPECT_EQ(gameOver, 0) << "the last move made a line that now clears";
     clearing = 0;
-    SetGrid({"ab.a"});
+    SetBottomRow("ab.a");
     EvaluateBoard();
     EXPECT_EQ(gameOver, 1);
 }

@@ -169,32 +169,47 @@ TEST_F(PlayFrameTest, TheBoardIsEvaluatedOnlyOnceNothingFalls) {
     EXPECT_EQ(grid[0][8], CELL_CLEARING);
 }
 
+struct LastSlideCase {
+    const char* what;
+    std::vector<std::string> rows;
+    bool clears;
+};
+
 TEST_F(PlayFrameTest, ALastSlideEndsThePuzzleOnlyOnceItsClearAndFallAreOver) {
-    gameMode = GameMode::Puzzle;
-    gameSpeed = 5;
-    movesLeft = 1;
-    // The right slide of row 8 makes a a a; the b above the middle one then falls.
-    SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
-             ".........", ".b.......", "aab.....a"});
-    ClickSlide(8, false);
-    ASSERT_EQ(movesLeft, 0);
-    bool sawClear = false;
-    bool sawFall = false;
-    int frames = 0;
-    while (gameOver == 0 && frames < 200) {
-        Frame();
-        ++frames;
-        sawClear |= clearing == 1;
-        sawFall |= dropOffset > 0;
+    const LastSlideCase cases[] = {
+        // The right slide of row 8 makes a a a; the b above the middle one then falls.
+        {"a line, then a fall", {".........", ".b.......", "aab.....a"}, true},
+        // The right slide of row 8 takes the ball from under the b of column 0: no line.
+        {"a fall without a line", {".........", "b........", "ba......."}, false},
+    };
+    for (const LastSlideCase& test : cases) {
+        gameMode = GameMode::Puzzle;
+        gameSpeed = 5;
+        movesLeft = 1;
+        gameOver = 0;
+        std::vector<std::string> rows(6, ".........");
+        rows.insert(rows.end(), test.rows.begin(), test.rows.end());
+        SetGrid(rows);
+        ClickSlide(8, false);
+        ASSERT_EQ(movesLeft, 0);
+        bool sawClear = false;
+        bool sawFall = false;
+        int frames = 0;
+        while (gameOver == 0 && frames < 200) {
+            Frame();
+            ++frames;
+            sawClear |= clearing == 1;
+            sawFall |= dropOffset > 0;
+        }
+        EXPECT_EQ(sawClear, test.clears) << test.what;
+        EXPECT_TRUE(sawFall) << test.what;
+        ASSERT_EQ(gameOver, 1) << test.what;
+        EXPECT_EQ(grid[test.clears ? 1 : 0][8], 2) << test.what << ": ends on the settled board";
+        EXPECT_EQ(grid[test.clears ? 1 : 0][7], CELL_EMPTY) << test.what;
+        EXPECT_EQ(dropOffset, 0) << test.what;
+        EXPECT_EQ(clearing, 0) << test.what;
+        EXPECT_EQ(puzzleLevel, 1) << test.what;
     }
-    EXPECT_TRUE(sawClear);
-    EXPECT_TRUE(sawFall);
-    ASSERT_EQ(gameOver, 1);
-    EXPECT_EQ(grid[1][8], 2) << "the level ends on the settled board";
-    EXPECT_EQ(grid[1][7], CELL_EMPTY);
-    EXPECT_EQ(dropOffset, 0);
-    EXPECT_EQ(clearing, 0);
-    EXPECT_EQ(puzzleLevel, 1);
 }
 
 struct EndCase {
