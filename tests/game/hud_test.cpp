@@ -635,6 +635,18 @@ TEST_F(TutorialTest, ButtonDoesNothingWhileTheBoardTurns) {
     HandleHudInput();
     EXPECT_EQ(tutorialActive, 0);
     EXPECT_FALSE(click.Played());
+    // The bars work whatever the board does, also once the game is over.
+    sfxVolume = 80;
+    mouseX = 60;
+    mouseY = 158;
+    hoveredButton = 0;
+    HandleHudInput();
+    EXPECT_EQ(sfxVolume, 35) << "a bar click during the turn sets the option";
+    gameOver = 1;
+    mouseX = 100;
+    mouseY = 208;
+    HandleHudInput();
+    EXPECT_EQ(musicVolume, 75) << "and after the game is over";
     turnState = TurnState::Rest;
 }
 

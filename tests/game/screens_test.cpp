@@ -227,6 +227,9 @@ TEST_F(ScreensTest, ModeSelectTitlePulsesAtOnceThenRestsAtFullSize) {
     now += 10;
     DrawFrame();
     EXPECT_EQ(animStep, 1);
+    now += 500;
+    DrawFrame();
+    EXPECT_EQ(animStep, 2) << "a slow frame still takes one step only";
     while (animStep < 100) {
         now += 11;
         DrawFrame();

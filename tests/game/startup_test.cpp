@@ -192,6 +192,42 @@ TEST_F(MainLoopTest, EscapeReleasedBeforeTheSplashEndsIsNeverSeen) {
     EXPECT_EQ(screenState, ScreenState::Menu);
 }
 
+struct EscapeCase {
+    const char* name;
+    int upAtFrame; // frame of the fade at which Escape goes up again; 0: it stays down
+    bool loopGoesOn;
+};
+
+// Cases print as their names in test listings.
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EscapeInFadeTest : public MainLoopTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeInFadeTest, SeenOnlyAfterTheTransitionAndOnlyIfStillHeld) {
+    const EscapeCase& c = GetParam();
+    ASSERT_TRUE(StartGameToMenu());
+    int start = host::script::SwapCount();
+    // Escape goes down during the fade from the menu to mode select.
+    onClockRead = [&] {
+        int frames = host::script::SwapCount() - start;
+        Key(host::kVkEscape, frames >= 10 && (c.upAtFrame == 0 || frames < c.upAtFrame));
+    };
+    EXPECT_TRUE(PassWithClick(300, 318));
+    onClockRead = nullptr;
+    EXPECT_EQ(host::script::SwapCount() - start, 41 + 1) << "the fade and the pass ran out";
+    EXPECT_EQ(screenState, ScreenState::ModeSelect);
+    int swaps = host::script::SwapCount();
+    EXPECT_EQ(RunMainLoopPass(), c.loopGoesOn);
+    EXPECT_EQ(host::script::SwapCount() - swaps, c.loopGoesOn ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fade, EscapeInFadeTest,
+                         ::testing::Values(EscapeCase{"held", 0, false},
+                                           EscapeCase{"released", 30, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MainLoopTest, F12RewritesTheScreenshotOnEveryPassWhileHeld) {
     ASSERT_TRUE(StartGameToMenu());
     EXPECT_FALSE(FileExists("screenshot.jpg"));
