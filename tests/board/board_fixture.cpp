@@ -55,8 +55,8 @@ std::vector<uint8_t> SilentWav() {
 }
 
 // The ball picture of these tests: every pixel transparent black except the ball sprites and
-// the clear frames. Ball c's pixel in sprite column u reads (28c, 4 + 6u, 200); clear frame k
-// reads (250, 20 + 60k, 48).
+// the clear frames and row 0's left arrow. Ball c's pixel in sprite column u reads
+// (28c, 4 + 6u, 200); clear frame k reads (250, 20 + 60k, 48); the arrow (200, 100, 50).
 std::vector<uint8_t> BallPictureTga() {
     const int size = 512;
     std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -83,6 +83,10 @@ std::vector<uint8_t> BallPictureTga() {
         for (int v = 0; v < 40; ++v)
             for (int u = 0; u < 40; ++u)
                 put(385 + u, 200 + 40 * k + v, 250, 20 + 60 * k, 48);
+    // Row 0's left arrow, (320, 8)-(350, 41), one solid colour.
+    for (int v = 8; v < 41; ++v)
+        for (int u = 320; u < 350; ++u)
+            put(u, v, 200, 100, 50);
     out.insert(out.end(), pixels.begin(), pixels.end());
     return out;
 }

@@ -34,7 +34,18 @@ TEST_F(SetupTest, PuzzleLevelReadsItsFileAndAllowsAsManyMovesAsItsNumber) {
     difficulty = 3;
     gameOver = wellDone = 1;
     slideLeftRow = 4;
+    // Running animations go on over the new board.
+    clearing = 1;
+    animStep = 2;
+    dropOffset = 7;
+    turnState = TurnState::Clockwise;
+    boardAngle = -30.0f;
     SetupBoard();
+    EXPECT_EQ(clearing, 1);
+    EXPECT_EQ(animStep, 2);
+    EXPECT_EQ(dropOffset, 7);
+    EXPECT_EQ(turnState, TurnState::Clockwise);
+    EXPECT_EQ(boardAngle, -30.0f);
     EXPECT_EQ(ballsLeft, 150);
     EXPECT_EQ(movesLeft, 10);
     EXPECT_EQ(gameOver, 0);
@@ -264,6 +275,7 @@ TEST_F(MovesTest, TurnsStartOnlyWhenTheModeCanPay) {
         movesLeft = turn.moves;
         turnState = TurnState::Rest;
         boardZoom = 0.5f;
+        clearing = 1; // a running clear holds no turn back
         ArmSounds();
         const HeldButton button;
         ClickTurn(TurnState::Clockwise);
@@ -376,6 +388,7 @@ struct SlideCase {
     int16_t otherRow;
     uint8_t over;
     bool slides;
+    uint8_t clear = 0;
 };
 
 TEST_F(MovesTest, SlidesHappenOnlyOnAFreeBoard) {
@@ -386,6 +399,7 @@ TEST_F(MovesTest, SlidesHappenOnlyOnAFreeBoard) {
         {"a fall runs", GameMode::Timed, 0, 1, -1, 0, false},
         {"another row slides", GameMode::Timed, 0, 0, 3, 0, false},
         {"game over", GameMode::Score, 0, 0, -1, 1, false},
+        {"a clear runs", GameMode::Timed, 0, 0, -1, 0, true, 1},
     };
     for (const SlideCase& slide : cases) {
         gameMode = slide.mode;
@@ -394,15 +408,19 @@ TEST_F(MovesTest, SlidesHappenOnlyOnAFreeBoard) {
         slideLeftRow = -1;
         slideRightRow = slide.otherRow;
         gameOver = slide.over;
+        clearing = slide.clear;
         animStep = 20;
         SetGrid({".........", ".........", ".........", ".........", "abcdefgk."});
+        if (slide.clear != 0)
+            grid[1][4] = CELL_CLEARING;
         ArmSounds();
         now += 100;
         const HeldButton button;
         ClickSlide(4, true);
         EXPECT_EQ(button.Reads() > 0, slide.slides) << slide.what << ": only a slide waits";
         EXPECT_EQ(slideLeftRow == 4, slide.slides) << slide.what;
-        EXPECT_EQ(grid[0][4] == 2, slide.slides) << slide.what;
+        const int16_t second = slide.clear != 0 ? CELL_CLEARING : 2; // a marked cell moves too
+        EXPECT_EQ(grid[0][4] == second, slide.slides) << slide.what;
         EXPECT_EQ(Played(moveSound), slide.slides) << slide.what;
         if (slide.slides) {
             EXPECT_EQ(animStep, 0);

@@ -429,6 +429,118 @@ TEST_F(PlayFrameTest, ABoardTurnedFortyFiveDegreesCoversTheTurnedSquare) {
     EXPECT_EQ(ColourAt(ScreenX(0) + 3, ScreenY(0) + 3), 0) << "the resting corner is bare";
 }
 
+struct TurnDirectionCase {
+    TurnState direction;
+    int fromColumn; // the ball's cell in row 0 before the turn
+    int toColumn;   // and after it
+    int wrongX;     // where the other direction would show it at 45 degrees, y 241
+};
+
+// One ball in a top corner, turned 45 degrees on the screen, stands at the top middle; at the
+// end of the turn it rests in the other top corner, where the last turning frame showed it.
+TEST_F(PlayFrameTest, TheTurnMovesTheBoardTheWayItsButtonSaysAndEndsWhereItWasShown) {
+    const TurnDirectionCase cases[] = {{TurnState::Clockwise, 0, 8, 282},
+                                       {TurnState::CounterClockwise, 8, 0, 510}};
+    for (const TurnDirectionCase& test : cases) {
+        const std::string name = test.direction == TurnState::Clockwise ? "clockwise" : "counter";
+        gameMode = GameMode::Puzzle;
+        SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
+                 ".........", ".........", "ababababa"}); // only the corner ball is c
+        grid[test.fromColumn][0] = 3;
+        grid[test.fromColumn][1] = 4;
+        grid[test.fromColumn][2] = 5;
+        for (int r = 3; r < 8; ++r)
+            grid[test.fromColumn][r] = static_cast<int16_t>(r % 2 + 1); // a column that stands
+        turnState = test.direction;
+        boardAngle = 0.0f;
+        boardZoom = 1.0f;
+        for (int frame = 1; frame <= 45; ++frame)
+            Frame();
+        ASSERT_EQ(std::fabs(boardAngle), 45.0f) << name;
+        // The ball's middle, (184, 106) or (456, 106) in board space, 45 degrees on about
+        // (320, 240) at zoom 0.6: screen (395.2, 125.5) or (396.9, 125.5).
+        EXPECT_EQ(ColourAt(396, 125), 3) << name;
+        EXPECT_NE(ColourAt(test.wrongX, 241), 3) << name;
+        for (int frame = 46; frame <= 89; ++frame)
+            Frame();
+        // 89 degrees at zoom 0.99: the ball's middle is within a few pixels of its new cell's.
+        const int cellMiddleX = ScreenX(test.toColumn) + 20;
+        EXPECT_EQ(ColourAt(cellMiddleX + (test.toColumn == 8 ? -6 : 6), 103), 3) << name;
+        Frame();
+        EXPECT_EQ(turnState, TurnState::Rest) << name;
+        EXPECT_EQ(grid[test.toColumn][0], 3) << name;
+        EXPECT_EQ(ColourAt(cellMiddleX, ScreenY(0) + 20), 3) << name;
+    }
+}
+
+TEST_F(PlayFrameTest, AFallStartsDuringATurnButStepsOnlyOnceItEnds) {
+    gameMode = GameMode::Puzzle;
+    gameSpeed = 5;
+    SetGrid({".........", ".........", ".........", ".........", "....a....", "........."});
+    turnState = TurnState::CounterClockwise;
+    boardAngle = 80.0f;
+    boardZoom = 0.9f;
+    for (int frame = 1; frame <= 9; ++frame) {
+        Frame();
+        EXPECT_EQ(dropOffset, 1) << "frame " << frame;
+    }
+    Frame(); // the turn ends: the board is rearranged and rests
+    ASSERT_EQ(turnState, TurnState::Rest);
+    const int16_t offset = dropOffset;
+    Frame();
+    EXPECT_EQ(dropOffset, offset + 2) << "the fall goes on once the board rests";
+}
+
+TEST_F(PlayFrameTest, ARightSlideCutsTheWrappedBallAtBothEdges) {
+    gameMode = GameMode::Timed;
+    gameSpeed = 1; // the first frame after the click makes no step
+    SetGrid({".........", ".........", ".........", ".........", "abcdabcde"});
+    ClickSlide(4, false);
+    ASSERT_EQ(grid[0][4], 5);
+    const int y = ScreenY(4) + 20;
+    Frame();
+    ASSERT_EQ(animStep, 0);
+    // Entering piece: sprite columns 36 to 39 at board x 166 (screen 242), over the ball that
+    // now stands in column 1 and is still drawn in column 0's place.
+    for (int x = 242; x <= 245; ++x) {
+        EXPECT_EQ(ColourAt(x, y), 5) << "x " << x;
+        EXPECT_EQ(SpriteColumnAt(x, y), 36 + (x - 242)) << "x " << x;
+    }
+    EXPECT_EQ(ColourAt(246, y), 1) << "the ball from column 0";
+    // Leaving piece: sprite columns 0 to 33 at board x 436 (screen 512).
+    for (int x : {512, 530, 545}) {
+        EXPECT_EQ(ColourAt(x, y), 5) << "x " << x;
+        EXPECT_EQ(SpriteColumnAt(x, y), x - 512) << "x " << x;
+    }
+    EXPECT_NE(ColourAt(546, y), 5);
+
+    gameSpeed = 5;
+    while (animStep < 33)
+        Frame();
+    Frame();
+    ASSERT_EQ(animStep, 34);
+    EXPECT_EQ(slideRightRow, -1);
+    // Entering piece: sprite columns 2 to 39 at screen 242; nothing is left at the right.
+    for (int x : {242, 260, 279}) {
+        EXPECT_EQ(ColourAt(x, y), 5) << "x " << x;
+        EXPECT_EQ(SpriteColumnAt(x, y), 2 + (x - 242)) << "x " << x;
+    }
+    for (int x = ScreenX(7); x < 600; ++x)
+        ASSERT_NE(ColourAt(x, y), 5) << "nothing of the wrapped ball at the right, x " << x;
+}
+
+TEST_F(PlayFrameTest, TheRowArrowsAreDrawnAtSevenTenthsOverTheBackground) {
+    gameMode = GameMode::Puzzle;
+    Frame();
+    // Row 0's left arrow: source (320, 8)-(352, 41) at (190, 87); the picture is solid there.
+    const uint32_t pixel = ScreenPixel(200, 100);
+    EXPECT_NEAR(static_cast<int>(pixel >> 16), 140, 2);
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 70, 2);
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 35, 2);
+    // The strips behind it are drawn opaque (black in this picture), the arrow blended on top.
+    EXPECT_EQ(ScreenPixel(200, 130) & 0xFFFFFF, 0u) << "below the arrow's 33 rows";
+}
+
 TEST_F(PlayFrameTest, AMissingLevelGoesBackToTheMenuWithoutCountingAsDone) {
     gameMode = GameMode::Puzzle;
     puzzleLevel = 4;
