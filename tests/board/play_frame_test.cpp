@@ -549,6 +549,23 @@ TEST_F(PlayFrameTest, AMissingLevelGoesBackToTheMenuWithoutCountingAsDone) {
     EXPECT_EQ(screenState, ScreenState::Menu);
     EXPECT_EQ(puzzleLevel, 4);
     EXPECT_EQ(host::script::MessageBoxes().size(), 1u);
+
+    // A level cleared whose next level is missing: told, and back to the menu as well.
+    std::string bottomLine;
+    for (int i = 0; i < 72; ++i)
+        bottomLine += "1 ";
+    WriteLevel(4, bottomLine + "0 0 0");
+    screenState = ScreenState::Play;
+    EnterState();
+    Frame();
+    ASSERT_EQ(screenState, ScreenState::Play);
+    ASSERT_EQ(clearing, 1);
+    for (int frame = 0; frame < 40 && screenState == ScreenState::Play; ++frame)
+        Frame();
+    EXPECT_EQ(screenState, ScreenState::Menu);
+    EXPECT_EQ(puzzleLevel, 5);
+    ASSERT_EQ(host::script::MessageBoxes().size(), 2u);
+    EXPECT_NE(host::script::MessageBoxes()[1].second.find("level05.dat"), std::string::npos);
 }
 
 TEST_F(PlayFrameTest, TheClosingScreenEndsAtOnceWhenSpaceIsHeld) {
