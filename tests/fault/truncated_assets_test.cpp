@@ -78,8 +78,9 @@ class TruncatedAssetTest : public ShellTest, public ::testing::WithParamInterfac
     }
     void CheckSlot(ScreenState screen) {
         const Cut& c = GetParam().cut;
-        if (c.slot >= 0 && c.screen == screen)
+        if (c.slot >= 0 && c.screen == screen) {
             EXPECT_NE(imageSlots[c.slot].picture, nullptr) << "the slot stays filled";
+        }
     }
 };
 
