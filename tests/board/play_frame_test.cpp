@@ -365,6 +365,32 @@ TEST_F(PlayFrameTest, ALeftSlideShowsTheWrappedBallAtTheLeftEdgeFirstAndInColumn
     EXPECT_EQ(SpriteColumnAt(550, y), 38);
 }
 
+TEST_F(PlayFrameTest, ASlideDuringAClearSharesItsCounterAndBothEndInTheirOwnTime) {
+    gameMode = GameMode::Timed;
+    gameSpeed = 5;
+    SetGrid({"*........", ".........", ".........", ".........", "abcdabcde"});
+    clearing = 1;
+    animStep = 1;
+    slideTimer = now;
+    ClickSlide(4, true);
+    ASSERT_EQ(animStep, 0) << "the slide sets the shared counter back";
+    int clearEnds = 0;
+    int slideEnds = 0;
+    for (int frame = 1; frame <= 40 && slideEnds == 0; ++frame) {
+        Frame();
+        if (clearEnds == 0 && clearing == 0)
+            clearEnds = frame;
+        if (slideLeftRow == -1)
+            slideEnds = frame;
+    }
+    // Each slide step stamps the timer 14 ms after the last, so the clear's own 20 ms step never
+    // comes: the third slide step brings the counter to 3 and the next frame ends the clear.
+    EXPECT_EQ(clearEnds, 4);
+    EXPECT_EQ(grid[0][0], CELL_EMPTY);
+    EXPECT_EQ(slideEnds, 34);
+    EXPECT_EQ(animStep, 34);
+}
+
 TEST_F(PlayFrameTest, ALineMadeByASlideIsFoundOnTheFrameOfItsLastStep) {
     gameMode = GameMode::Score;
     score = 5;
