@@ -40,8 +40,8 @@ extern uint8_t wellDone;      // every ball dropped while every colour kept thre
 extern uint8_t boardReady;    // the current game's board is set up
 extern int16_t slideLeftRow;  // row whose left slide is animating, -1 for none
 extern int16_t slideRightRow; // row whose right slide is animating, -1 for none
-// Set when the current puzzle level's file could not be opened; the play frame then tells
-// nothing more to the board and goes back to the menu.
+// Set when the current puzzle level's file could not be opened: the player has been told, and
+// the play frame goes back to the menu instead of counting the empty board as a cleared level.
 extern uint8_t levelMissing;
 
 // Starts a new game or puzzle level from gameMode, difficulty and puzzleLevel.
