@@ -4,11 +4,12 @@ XTest (xte), seen through its own F12 screenshots and the display's framebuffer,
 SDL's disk audio driver.
 
 The run: the splash, the menu, the difficulty cycled through all three, a timed game with a row
-slide and a board turn, the options changed, the tutorial, back to the menu, the puzzle mode
-with levels 1 and 2 solved by replaying the level solver's solutions and level 3 played out of
-moves (the game-over state), back to the menu, quit. Afterwards the mixed audio must hold the
-menu music where the menu was entered and the click, hover, slide, turn and level-up sounds
-where they were triggered, and the program must have ended with exit code 0.
+slide and a board turn, the options changed, back to the menu, the puzzle mode with levels 1
+and 2 solved by replaying the level solver's solutions and level 3 played out of moves (the
+game-over state), the tutorial (which holds the input), quit with Escape. Afterwards the mixed
+audio must hold the menu music where the menu was entered and the click, slide, turn, clear
+and level-up sounds where they were triggered (and no click where the tutorial held a click
+back), and the program must have ended with exit code 0.
 
 Other scenarios (--scenario): read_only (the program folder cannot take the screenshot: F12
 fails silently and nothing else changes) and no_audio (no sound device: the game runs silent).
@@ -347,18 +348,6 @@ def full_play(game):
             raise Failure("the %s: no (change %.1f)" % (what, d))
         log("seen: %s (change %.1f)" % (what, d))
 
-    # The tutorial: 30 seconds in which the input does nothing.
-    before = game.screenshot("before tutorial")
-    game.click(72, 327, what="tutorial click", sound="snd/click.ogg")
-    tutorial_start = time.time()
-    # The tutorial's sound plays once the button is up again, 0.12 s after the press.
-    game.triggers.append(("tutorial started", "snd/Clear.ogg", game.triggers[-1][2] + 0.12))
-    game.rest_pointer()
-    game.expect_change("tutorial arrows", before, (155, 225, 37, 40), 8)
-    remaining = 31.0 - (time.time() - tutorial_start)
-    if remaining > 0:
-        time.sleep(remaining)
-
     # Back to the menu, then the puzzle mode.
     game.click(72, 387, what="quit to menu click", sound="snd/click.ogg")
     game.rest_pointer()
@@ -384,10 +373,22 @@ def full_play(game):
     play_moves(game, ["left 0", "right 0", "left 0"], "level 3")
     shots["result"] = game.expect_change("game over", counter_before, COUNTER, 8)
 
-    game.click(72, 387, what="quit to menu click", sound="snd/click.ogg")
+    # The tutorial, over the finished level: while it runs the input does nothing, but
+    # Escape (seen by the main loop) still ends the program.
+    before = game.screenshot("before tutorial")
+    game.click(72, 327, what="tutorial click", sound="snd/click.ogg")
+    # The tutorial's sound plays once the button is up again, 0.12 s after the press.
+    game.triggers.append(("tutorial started", "snd/Clear.ogg", game.triggers[-1][2] + 0.12))
     game.rest_pointer()
-    game.expect_pieces("menu at the end", MENU, 15)
-    game.click(326, 414, what="quit click", sound="snd/click.ogg")
+    game.expect_change("tutorial arrows", before, (155, 225, 37, 40), 8)
+    game.click(72, 387)  # quit to menu: the tutorial holds the input, nothing happens
+    time.sleep(1.0)
+    if game.proc.poll() is not None:
+        raise Failure("the program ended during the tutorial")
+    game.expect_pieces("still the play screen", PUZZLE_PANEL, 3)
+    game.xte("keydown Escape")
+    time.sleep(0.3)
+    game.xte("keyup Escape")
     code = game.wait_exit()
     if code != 0:
         raise Failure("the program ended with code %d" % code)
@@ -427,11 +428,11 @@ def check_audio(game):
         log("%s (%s) due at %.2f s: peak %.2f, starting at %.2f s" % (what, sound, at, r, where))
         if r < SOUND_LIMIT:
             failures.append("%s (%s) not heard at %.2f s (peak %.2f)" % (what, sound, at, r))
-    # The probe itself: while the tutorial held the input nothing was clicked, and the click
-    # must not be found there.
+    # The probe itself, and the tutorial's hold on the input: the quit-to-menu button was
+    # clicked while the tutorial ran, and no click may be heard there.
     quiet = [at for what, _, at in game.triggers if what == "tutorial click"]
     if quiet:
-        r, where = peak("snd/click.ogg", quiet[0] + 3.0, quiet[0] + 25.0)
+        r, where = peak("snd/click.ogg", quiet[0] + 0.6, length - 0.2)
         log("control: click while nothing was clicked: peak %.2f at %.2f s" % (r, where))
         if r >= SOUND_LIMIT:
             failures.append("the click is found where none was made (peak %.2f)" % r)
