@@ -15,6 +15,7 @@
 #include "game/screens.h"
 #include "host/input.h"
 #include "host/script.h"
+#include "tests/support/silent_wav.h"
 
 namespace fs = std::filesystem;
 
@@ -22,31 +23,9 @@ namespace shell_test {
 
 namespace {
 
-void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 // Two seconds of 16-bit mono silence at 22050 Hz.
 std::vector<uint8_t> SilentWav() {
-    const uint32_t samples = 44100;
-    std::vector<uint8_t> out;
-    auto tag = [&out](const char* text) { out.insert(out.end(), text, text + 4); };
-    tag("RIFF");
-    PutLittleEndian(out, 36 + samples * 2, 4);
-    tag("WAVE");
-    tag("fmt ");
-    PutLittleEndian(out, 16, 4);
-    PutLittleEndian(out, 1, 2);
-    PutLittleEndian(out, 1, 2);
-    PutLittleEndian(out, 22050, 4);
-    PutLittleEndian(out, 44100, 4);
-    PutLittleEndian(out, 2, 2);
-    PutLittleEndian(out, 16, 2);
-    tag("data");
-    PutLittleEndian(out, samples * 2, 4);
-    out.resize(out.size() + samples * 2, 0);
-    return out;
+    return test_support::SilentWav(44100);
 }
 
 // The game's own state back at its program-start values.
