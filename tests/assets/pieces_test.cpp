@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,65 @@ TEST_F(PlayPieces, TheEightBallsLookClearlyDifferent) {
             brightest =
                 std::max(brightest, play_->At(x, y).r + play_->At(x, y).g + play_->At(x, y).b);
     EXPECT_GT(brightest, 600);
+}
+
+// A pixel blended with straight alpha over an opaque one.
+Pixel Over(const Pixel& top, const Pixel& under) {
+    auto mix = [&](int t, int u) { return (t * top.a + u * (255 - top.a) + 127) / 255; };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255};
+}
+
+TEST_F(PlayPieces, EveryBallIsShadedLikeASphereNotARingedSocket) {
+    // Every empty cell of the board background shows a socket: a dark disc inside a lighter
+    // ring. A ball lit from the upper left instead has a rim darker than the body just inside
+    // it, all along its upper half; a black ball with a light outline reads as an empty socket.
+    // Seen over the board background at cell (4, 4): font2.jpg (191 + 5 + 136, 192 + 6 + 136).
+    const LoadedPicture font = LoadGfx("font2.jpg");
+    ASSERT_EQ(font.width, 512);
+    const int groundX = 191 + 5 + 34 * 4, groundY = 192 + 6 + 34 * 4;
+    for (const Sprite& b : balls) {
+        long rim = 0, rimPixels = 0, body = 0, bodyPixels = 0;
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 36; ++x) {
+                const double r = std::hypot(x - 18.0, y - 18.0);
+                const Pixel seen =
+                    Over(play_->At(b.x + x, b.y + y), font.At(groundX + x, groundY + y));
+                const int light = seen.r + seen.g + seen.b;
+                if (r >= 13.5 && r <= 15.5)
+                    rim += light, ++rimPixels;
+                if (r >= 8 && r <= 11)
+                    body += light, ++bodyPixels;
+            }
+        ASSERT_GT(rimPixels, 0);
+        ASSERT_GT(bodyPixels, 0);
+        EXPECT_LT(10 * rim / rimPixels, 6 * body / bodyPixels) << b.name;
+    }
+}
+
+TEST_F(PlayPieces, BottomBarShowsNoSeamWhereItsEndsOverlapTheMiddles) {
+    // As drawn: six middles at (214 + 66i, 410), the left end at 170 and the right end at 556,
+    // all blended over the strip (screen (X, Y) shows strip pixel (479 + (X - 151) mod 32,
+    // Y + 1)). The ends cover x 214..235 and 556..609 of the middles; between the rounded
+    // ends every row must look the same from column to column.
+    std::vector<Pixel> screen(640 * 66);
+    for (int y = 0; y < 66; ++y)
+        for (int x = 0; x < 640; ++x)
+            screen[size_t(y * 640 + x)] = play_->At(479 + (x >= 151 ? (x - 151) % 32 : 0), 411 + y);
+    auto blend = [&](int left, int top, int width, int screenX) {
+        for (int y = 0; y < 66; ++y)
+            for (int x = 0; x < width; ++x) {
+                Pixel& under = screen[size_t(y * 640 + screenX + x)];
+                under = Over(play_->At(left + x, top + y), under);
+            }
+    };
+    for (int i = 0; i < 6; ++i)
+        blend(220, 410, 66, 214 + 66 * i);
+    blend(154, 410, 66, 170);
+    blend(285, 410, 66, 556);
+    for (int y = 0; y < 66; ++y)
+        for (int x = 190; x < 600; ++x)
+            ASSERT_LE(ColourDistance(screen[size_t(y * 640 + x)], screen[size_t(y * 640 + 190)]), 2)
+                << "screen " << x << "," << 410 + y;
 }
 
 TEST_F(PlayPieces, ClearFlashFramesAreDrawnAndFrameThreeStartsClear) {

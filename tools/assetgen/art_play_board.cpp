@@ -13,22 +13,71 @@ namespace {
 // 34, and the corners stay transparent.
 constexpr double ballCentre = 18.0, ballRadius = 15.5;
 
+// The black ball's own shading. A plain dark sphere would look like an empty socket of the
+// board background (a dark disc inside a grey ring), so it gets what makes black glass read as
+// a ball: a slate body that darkens towards the rim, a broad sheen on the upper half and a
+// crescent of reflected light along the lower edge, and no ring round the outline.
+void BlackBall(cairo_t* cr, double c, double r) {
+    cairo_pattern_t* body =
+        cairo_pattern_create_radial(c - r * 0.3, c - r * 0.35, r * 0.05, c, c, r);
+    cairo_pattern_add_color_stop_rgb(body, 0, 0.50, 0.53, 0.60);
+    cairo_pattern_add_color_stop_rgb(body, 0.45, 0.20, 0.215, 0.26);
+    cairo_pattern_add_color_stop_rgb(body, 1, 0.03, 0.035, 0.05);
+    cairo_arc(cr, c, c, r, 0, 2 * M_PI);
+    cairo_set_source(cr, body);
+    cairo_fill(cr);
+    cairo_pattern_destroy(body);
+    // Crescent of reflected light: the disc less a disc shifted up and to the left.
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_arc(cr, c, c, r - 0.5, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, c - r * 0.07, c - r * 0.13, r * 0.95, 0, 2 * M_PI);
+    cairo_pattern_t* bounce =
+        cairo_pattern_create_linear(c - r * 0.4, c - r * 0.3, c + r * 0.35, c + r);
+    cairo_pattern_add_color_stop_rgba(bounce, 0, 0.6, 0.75, 1, 0);
+    cairo_pattern_add_color_stop_rgba(bounce, 1, 0.6, 0.75, 1, 0.5);
+    cairo_set_source(cr, bounce);
+    cairo_fill(cr);
+    cairo_pattern_destroy(bounce);
+    cairo_restore(cr);
+    // Broad sheen over the upper half.
+    cairo_save(cr);
+    cairo_translate(cr, c - r * 0.1, c - r * 0.42);
+    cairo_scale(cr, r * 0.72, r * 0.45);
+    cairo_pattern_t* sheen = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.32);
+    cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_set_source(cr, sheen);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sheen);
+    cairo_restore(cr);
+    // Specular highlight and glint.
+    cairo_save(cr);
+    cairo_translate(cr, c - r * 0.32, c - r * 0.45);
+    cairo_scale(cr, r * 0.42, r * 0.27);
+    cairo_pattern_t* specular = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(specular, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(specular, 0.5, 1, 1, 1, 0.6);
+    cairo_pattern_add_color_stop_rgba(specular, 1, 1, 1, 1, 0);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_set_source(cr, specular);
+    cairo_fill(cr);
+    cairo_pattern_destroy(specular);
+    cairo_restore(cr);
+    cairo_arc(cr, c - r * 0.42, c - r * 0.5, r * 0.12, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    cairo_fill(cr);
+}
+
 Picture Ball(int k) {
     Canvas canvas(40, 40);
     cairo_t* cr = canvas.cr();
-    GlossySphere(cr, ballCentre, ballCentre, ballRadius, BallColour(k));
-    if (k == 7) {
-        // The black ball: a cool rim light so it still reads as a ball on the dark board.
-        cairo_arc(cr, ballCentre, ballCentre, ballRadius - 0.8, 0, 2 * M_PI);
-        cairo_pattern_t* rim = cairo_pattern_create_linear(0, 4, 0, 34);
-        cairo_pattern_add_color_stop_rgba(rim, 0, 0.75, 0.85, 1, 0.55);
-        cairo_pattern_add_color_stop_rgba(rim, 0.5, 0.75, 0.85, 1, 0.12);
-        cairo_pattern_add_color_stop_rgba(rim, 1, 0.75, 0.85, 1, 0.45);
-        cairo_set_source(cr, rim);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
-        cairo_pattern_destroy(rim);
-    }
+    if (k == 7)
+        BlackBall(cr, ballCentre, ballRadius);
+    else
+        GlossySphere(cr, ballCentre, ballCentre, ballRadius, BallColour(k));
     return canvas.ToPicture();
 }
 

@@ -117,7 +117,8 @@ Picture RotationButton(bool clockwise) {
 }
 
 // A dark glass panel with a light rim.
-void GlassPanel(cairo_t* cr, double x, double y, double w, double h, double radius, double alpha) {
+void GlassPanel(cairo_t* cr, double x, double y, double w, double h, double radius, double alpha,
+                double rimWidth = 1.5) {
     RoundedRect(cr, x, y, w, h, radius);
     cairo_pattern_t* body = cairo_pattern_create_linear(0, y, 0, y + h);
     cairo_pattern_add_color_stop_rgba(body, 0, 0.13, 0.18, 0.29, alpha);
@@ -126,7 +127,7 @@ void GlassPanel(cairo_t* cr, double x, double y, double w, double h, double radi
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(body);
     SetColour(cr, palette::panelLine);
-    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_width(cr, rimWidth);
     cairo_stroke(cr);
 }
 
@@ -163,11 +164,13 @@ void PaintLeftPanel(Picture& play) {
 
 // The bottom bar (ends and a middle that repeats), the dialog panel (ends and a repeating
 // body) and the name field: each painted as one rounded shape whose middle columns are all
-// alike, so the repeated pieces join without seams.
+// alike, so the repeated pieces join without seams. On the screen the bar's ends are blended
+// over parts of the middles, so its body is opaque and its top and bottom rims fill whole
+// rows: a pixel blended twice then looks the same as one blended once.
 void PaintBars(Picture& play) {
     {
         Canvas canvas(197, 66);
-        GlassPanel(canvas.cr(), 1.25, 1.25, 194.5, 63.5, 12, 0.88);
+        GlassPanel(canvas.cr(), 1.5, 1.5, 194, 63, 12, 1.0, 1.0);
         BlendOver(canvas.ToPicture(), play, 154, 410);
     }
     {

@@ -143,14 +143,15 @@ void PaintMode(Picture& select, int top, int pictureRows, int labelRows, int lit
 }
 
 // The back button: at rest rows 442..469, lit rows 471..498 (the lit look's last three rows,
-// 499..501, stay black).
+// 499..501, stay black). The game reacts to the pointer over the whole 512 columns, so the
+// plaque spans them: it lights up only where it can be seen.
 void PaintBackButton(Picture& select) {
     for (int lit = 0; lit < 2; ++lit) {
         Canvas canvas(512, 28);
         cairo_t* cr = canvas.cr();
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
-        Plaque(cr, 156.5, 2.5, 199, 23, 9, Hex(0x243a63), lit != 0);
+        Plaque(cr, 2.5, 2.5, 507, 23, 9, Hex(0x243a63), lit != 0);
         LabelCentredShadowed(cr, "BACK TO MENU", 256, 14, 13, true,
                              lit ? palette::gold : palette::text);
         Picture p = canvas.ToPicture();
