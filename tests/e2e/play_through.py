@@ -16,7 +16,7 @@ fails silently and nothing else changes) and no_audio (no sound device: the game
 
 Usage: play_through.py --program build/game/tumbalo --tools <folder of screen_probe,
        sound_probe, level_moves> [--work DIR] [--scenario NAME] [--screens-out DIR]
-       [--leak-check]
+       [--sanitized]
 """
 import argparse
 import os
@@ -511,10 +511,10 @@ def main():
     parser.add_argument("--work")
     parser.add_argument("--scenario", default="play", choices=["play", "read_only", "no_audio"])
     parser.add_argument("--screens-out")
-    parser.add_argument("--leak-check", action="store_true",
+    parser.add_argument("--sanitized", action="store_true",
                         help="a sanitizer build: allow more time")
     args = parser.parse_args()
-    args.slowness = 2.0 if args.leak_check else 1.0
+    args.slowness = 1.5 if args.sanitized else 1.0
     work = args.work or tempfile.mkdtemp(prefix="e2e-")
     if os.path.isdir(work):
         for entry in ("shots", "mix.raw"):

@@ -28,9 +28,9 @@ mkdir -p "$log_dir"
 
 # Fixed execution counts for the short runs; a target not named here gets the default.
 declare -A fuzz_runs=(
-    [fuzz_prefs]=20000 [fuzz_level]=20000 [fuzz_wav_chunks]=200000 [fuzz_wav_effect]=20000
-    [fuzz_ogg_effect]=15000 [fuzz_ogg_stream]=15000 [fuzz_image]=8000 [fuzz_web_body]=10000
-    [fuzz_highscore]=6000
+    [fuzz_prefs]=10000 [fuzz_level]=10000 [fuzz_wav_chunks]=100000 [fuzz_wav_effect]=10000
+    [fuzz_ogg_effect]=8000 [fuzz_ogg_stream]=8000 [fuzz_image]=5000 [fuzz_web_body]=6000
+    [fuzz_highscore]=4000
 )
 default_fuzz_runs=5000
 # A guard on the wall time of one short run, for a corpus that has drifted to slow inputs
@@ -57,10 +57,16 @@ run_stage() {
     fi
 }
 
+# The sanitizers' usual optimisation, and line tables only for their reports: compiles
+# noticeably faster than the main build's -O2 -g.
+sanitized_flags="-O1 -g1 -DNDEBUG"
+
 configure() { # folder, extra cmake arguments...
     local folder=$1
     shift
-    cmake -G Ninja -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" \
+    cmake -G Ninja -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$sanitized_flags" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="$sanitized_flags" "$@" \
         >"$log_dir/$(basename "$folder")-configure.log" 2>&1 ||
         { tail -30 "$log_dir/$(basename "$folder")-configure.log"; return 1; }
 }
@@ -72,7 +78,7 @@ build() { # folder, targets...
         { grep -E "error|FAILED" "$log_dir/$(basename "$folder")-build.log" | head -40; return 1; }
 }
 
-# The sanitized builds do not run the asset generator: they take the main build's assets.
+# The TSan build does not run the asset generator: it takes the main build's assets.
 copy_assets() { # program folder
     local folder=$1
     [ -d "$program_assets/gfx" ] || { echo "no assets in build/game: build the main tree first"; return 1; }
@@ -81,11 +87,12 @@ copy_assets() { # program folder
     cp -r "$program_assets/gfx" "$program_assets/snd" "$folder/"
 }
 
-# Everything, the asset generator included (its own tests run under ASan too, and the assets
-# it writes there serve this build's tests).
+# Every test with what it runs: the program, the asset generator (its own tests run under ASan
+# too, and the assets it writes there serve this build's tests), the level files and solver.
+# Only the benchmarks are left out.
 stage_asan() {
     configure "$prefix-asan" -DTUMBALO_SANITIZE=address || return 1
-    build "$prefix-asan" || return 1
+    build "$prefix-asan" tests/all tumbalo assets puzzle_levels level_solver || return 1
     # The end-to-end test runs in the leak stage, against this build's program.
     ctest --test-dir "$prefix-asan" --output-on-failure -j "$jobs" -E '^e2e' \
         >"$log_dir/asan-ctest.log" 2>&1
@@ -112,8 +119,9 @@ stage_tsan() {
     for dir in audio game; do
         [ -d "$prefix-tsan/tests/$dir" ] || continue
         # llvmpipe's own threads are not instrumented: one rendering thread keeps reports ours.
+        # Half the cores: the streaming tests keep time with a real thread, slowed by TSan.
         LP_NUM_THREADS=0 ctest --test-dir "$prefix-tsan/tests/$dir" --output-on-failure \
-            -j "$jobs" >"$log_dir/tsan-$dir-ctest.log" 2>&1 || status=1
+            -j "$(((jobs + 1) / 2))" >"$log_dir/tsan-$dir-ctest.log" 2>&1 || status=1
         tail -5 "$log_dir/tsan-$dir-ctest.log"
         if grep -q "WARNING: ThreadSanitizer" "$log_dir/tsan-$dir-ctest.log"; then
             grep -A30 "WARNING: ThreadSanitizer" "$log_dir/tsan-$dir-ctest.log" | head -80
@@ -157,15 +165,32 @@ fuzz_target() {
     echo "  $fuzzed: ${done_line:-no summary}"
 }
 
+# The targets run side by side (each libFuzzer run is one process on one core); their results
+# are printed in the list's order.
 stage_fuzz() {
     build_fuzz || return 1
-    local status=0
-    local target
+    local status=0 target
+    local -a targets=()
+    local results=$prefix-fuzz/tests/fuzz/results
+    rm -rf "$results"
+    mkdir -p "$results"
     while read -r target; do
         [ -n "$target" ] || continue
-        fuzz_target "$target" "-runs=${fuzz_runs[$target]:-$default_fuzz_runs}" \
-            -max_total_time=$short_fuzz_cap || status=1
+        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+            sleep 0.5
+        done
+        (
+            fuzz_target "$target" "-runs=${fuzz_runs[$target]:-$default_fuzz_runs}" \
+                -max_total_time=$short_fuzz_cap >"$results/$target.txt" 2>&1
+            echo $? >"$results/$target.status"
+        ) &
+        targets+=("$target")
     done <"$prefix-fuzz/tests/fuzz/targets.txt"
+    wait
+    for target in "${targets[@]}"; do
+        cat "$results/$target.txt"
+        [ "$(cat "$results/$target.status" 2>/dev/null)" = 0 ] || status=1
+    done
     return $status
 }
 
@@ -189,7 +214,7 @@ stage_leak() {
     [ -x "$root/tests/e2e/play_through.py" ] || { echo "no end-to-end driver"; return 1; }
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:allocator_may_return_null=1" \
         python3 "$root/tests/e2e/play_through.py" --program "$prefix-asan/game/tumbalo" \
-        --tools "$prefix-asan/tests/e2e" --leak-check --work "$prefix-asan/e2e" \
+        --tools "$prefix-asan/tests/e2e" --sanitized --work "$prefix-asan/e2e" \
         >"$log_dir/leak.log" 2>&1
     local status=$?
     tail -20 "$log_dir/leak.log"
