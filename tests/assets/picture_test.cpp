@@ -192,6 +192,36 @@ TEST(Pictures, ModeSelectPiecesSitOnBlack) {
     EXPECT_TRUE(IsGlyphBackground(s, 158, 259, 512, 261)); // label 3 rows below its highlight
 }
 
+TEST(Pictures, ModeSelectButtonsFillTheWidthThatReactsToThePointer) {
+    // The mode-select screen highlights a button whenever the pointer is anywhere over its
+    // piece: the button drawn at rest must reach across that piece, or it lights up with the
+    // pointer far beside it. Along each resting look's middle row, the first and the last
+    // pixel that is not black lie within a few columns of the piece's edges.
+    const LoadedPicture s = LoadGfx("select.jpg");
+    ASSERT_EQ(s.width, 512);
+    struct Rest {
+        const char* name;
+        int left, top, right, bottom;
+    };
+    const Rest pieces[] = {{"mode 1", 158, 0, 512, 41},
+                           {"mode 2", 158, 111, 512, 151},
+                           {"mode 3", 158, 221, 512, 261},
+                           {"back", 0, 442, 512, 470}};
+    for (const Rest& p : pieces) {
+        const int y = (p.top + p.bottom) / 2;
+        int first = -1, last = -1;
+        for (int x = p.left; x < p.right; ++x)
+            if (s.At(x, y).r + s.At(x, y).g + s.At(x, y).b > 60) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        EXPECT_GE(first, p.left) << p.name;
+        EXPECT_LE(first - p.left, 8) << p.name;
+        EXPECT_LE(p.right - 1 - last, 8) << p.name;
+    }
+}
+
 TEST(Pictures, TotalSizeOfTheAssetsStaysUnderTwelveMegabytes) {
     uintmax_t total = 0;
     for (const char* folder : {"gfx", "snd"})
