@@ -85,6 +85,22 @@ TEST_F(Outlines, MenuButtonsLightUpWithinTheirOutline) {
                           {menu_, 0, restTop[b] + 128}, 256, 32, MenuGround(302 + restTop[b]));
 }
 
+TEST_F(Outlines, DifficultyButtonLightsTheSameRowsAtEveryDifficulty) {
+    // At average and hard the highlight covers only screen rows 346..361 of the 32-row button
+    // (336..367), so the rest keeps its resting look. At easy the highlight is the whole
+    // button; it must leave those same rows as they are at rest, or hovering looks different
+    // from one difficulty to the next. Easy lit row r is menu picture row 162 + r, its
+    // resting row 34 + r.
+    for (int r = 0; r < 32; ++r) {
+        if (r >= 10 && r < 26)
+            continue;
+        int differing = 0;
+        for (int x = 0; x < 256; ++x)
+            differing += ColourDistance(menu_->At(x, 162 + r), menu_->At(x, 34 + r)) > 24;
+        EXPECT_LE(differing, 2) << "button row " << r;
+    }
+}
+
 TEST_F(Outlines, DifficultyPiecesLineUpWithTheMenuButton) {
     // At average (right half) and hard (left half) the indicator is drawn at (198, 345) and
     // the lit look at (198, 346): lit row r lines up with indicator row r + 1.

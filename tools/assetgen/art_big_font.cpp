@@ -65,7 +65,7 @@ void PaintDifficultyPieces(Picture& font, const Picture& background) {
     for (int d = 2; d <= 3; ++d) {
         const int x = d == 2 ? 256 : 0;
         const Picture rest = RenderMenuButton(background, 336, MenuLabel(2, d), false);
-        const Picture lit = RenderMenuButton(background, 336, MenuLabel(2, d), true);
+        const Picture lit = RenderDifficultyButtonLit(background, 336, MenuLabel(2, d));
         CopyRect(rest, 0, 9, 256, 18, font, x, 64); // screen rows 345..362
         CopyRect(lit, 0, 10, 256, 16, font, x, 48); // screen rows 346..361
     }

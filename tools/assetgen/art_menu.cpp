@@ -15,7 +15,9 @@ Picture MakeMenu(const Picture& background) {
     for (int lit = 0; lit < 2; ++lit)
         for (int b = 0; b < 4; ++b) {
             const Picture button =
-                RenderMenuButton(background, buttonScreenY[b], MenuLabel(b + 1, 1), lit != 0);
+                b == 1 && lit
+                    ? RenderDifficultyButtonLit(background, buttonScreenY[b], MenuLabel(b + 1, 1))
+                    : RenderMenuButton(background, buttonScreenY[b], MenuLabel(b + 1, 1), lit != 0);
             CopyRect(button, 0, 0, 256, 32, menu, 0, buttonScreenY[b] - menuTop + 128 * lit);
         }
     return menu;

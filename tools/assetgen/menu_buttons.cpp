@@ -17,6 +17,25 @@ Picture RenderMenuButton(const Picture& background, int screenY, const char* lab
     return ground;
 }
 
+Picture RenderDifficultyButtonLit(const Picture& background, int screenY, const char* label) {
+    Picture button = RenderMenuButton(background, screenY, label, false);
+    Canvas canvas(256, 32);
+    cairo_t* cr = canvas.cr();
+    // The lit face stays inside rows 10..25, the rows every difficulty's highlight covers.
+    RoundedRect(cr, 14.5, 10.5, 227, 15, 6);
+    cairo_pattern_t* face =
+        VerticalGradient(10, 26, Scale(Hex(0x243a63), 1.9), Scale(Hex(0x243a63), 1.1));
+    cairo_set_source(cr, face);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(face);
+    SetColour(cr, palette::accent);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    LabelCentredShadowed(cr, label, 128, 16.5, 14, true, palette::gold);
+    BlendOver(canvas.ToPicture(), button, 0, 0);
+    return button;
+}
+
 const char* MenuLabel(int button, int difficulty) {
     switch (button) {
     case 1:

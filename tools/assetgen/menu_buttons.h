@@ -16,5 +16,9 @@ constexpr int backScreenY = -10;
 // A 256 x 32 button whose top row lies on screen row screenY.
 Picture RenderMenuButton(const Picture& background, int screenY, const char* label, bool lit);
 
+// Button 2 lit: its resting look with a lit face inside rows 10..25, the rows that the
+// highlight covers at every difficulty (the average and hard highlights are 16 rows tall).
+Picture RenderDifficultyButtonLit(const Picture& background, int screenY, const char* label);
+
 // The labels of the four menu buttons; button 2's depends on the difficulty (1..3).
 const char* MenuLabel(int button, int difficulty);
