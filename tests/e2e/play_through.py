@@ -211,11 +211,13 @@ class Game:
                               % (self.proc.returncode, what))
             time.sleep(0.25)
 
-    def expect_pieces(self, what, pieces, seconds=10, take=None):
+    def expect_pieces(self, what, pieces, seconds=10, take=None, limit=None):
         """Every piece (asset, sx, sy, w, h, dx, dy) shows where it belongs."""
+        limit = limit or PIECE_LIMIT
+
         def test(shot):
             diffs = [self.region_diff(shot, *piece) for piece in pieces]
-            return all(d < PIECE_LIMIT for d in diffs), "differences %s" % ", ".join(
+            return all(d < limit for d in diffs), "differences %s" % ", ".join(
                 "%.1f" % d for d in diffs)
         return self.expect(what, take or self.screenshot, test, seconds)
 
@@ -239,6 +241,8 @@ class Game:
 
 # A piece drawn unscaled differs from its asset only by the two JPEG encodings.
 PIECE_LIMIT = 14.0
+# Read from the framebuffer, a piece drawn unscaled and opaque differs only by rounding.
+FRAMEBUFFER_LIMIT = 2.0
 # A region that changed on purpose differs by far more than the encodings do.
 CHANGE_LIMIT = 6.0
 
@@ -303,7 +307,10 @@ def solution(game, level, most):
 def full_play(game):
     shots = {}
     game.start()
-    shots["logo"] = game.expect_pieces("logo splash", LOGO, 15, take=game.framebuffer)
+    # The framebuffer holds the very pixels: the splash at full strength matches the logo but
+    # for rounding, which no frame of its fades does.
+    shots["logo"] = game.expect_pieces("logo splash", LOGO, 15, take=game.framebuffer,
+                                       limit=FRAMEBUFFER_LIMIT)
     game.rest_pointer()
     shots["menu"] = game.expect_pieces("menu", MENU, 15)
     game.trigger("menu music", "snd/Main.ogg")
