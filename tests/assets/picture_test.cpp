@@ -222,6 +222,21 @@ TEST(Pictures, ModeSelectButtonsFillTheWidthThatReactsToThePointer) {
     }
 }
 
+TEST(Pictures, ModeLabelCaptionsAreBrightOnTheirPlaques) {
+    // The small caption under each mode's name (label rows 23..32) is lettered at 10 pixels
+    // on a dark plaque: only clearly light strokes make it legible. A caption in a mid blue
+    // has hardly any pixel above the threshold.
+    const LoadedPicture s = LoadGfx("select.jpg");
+    ASSERT_EQ(s.width, 512);
+    for (int top : {0, 111, 221}) {
+        int bright = 0;
+        for (int y = top + 23; y < top + 33; ++y)
+            for (int x = 158; x < 512; ++x)
+                bright += s.At(x, y).r + s.At(x, y).g + s.At(x, y).b > 500;
+        EXPECT_GT(bright, 120) << "label at row " << top;
+    }
+}
+
 TEST(Pictures, TotalSizeOfTheAssetsStaysUnderTwelveMegabytes) {
     uintmax_t total = 0;
     for (const char* folder : {"gfx", "snd"})

@@ -18,7 +18,7 @@ Picture RenderLabel(int w, int h, const char* title, const char* caption, bool l
     cairo_paint(cr);
     Plaque(cr, 4.5, 2.5, w - 9, 33, 10, Hex(0x1f3358), lit);
     LabelCentredShadowed(cr, title, w / 2.0, 13.5, 15, true, lit ? palette::gold : palette::text);
-    LabelCentred(cr, caption, w / 2.0, 27.5, 10, false, lit ? Hex(0xffffff) : Hex(0x9fb6e0));
+    LabelCentred(cr, caption, w / 2.0, 27.5, 10, false, lit ? Hex(0xffffff) : Hex(0xcad8f2));
     Picture p = canvas.ToPicture();
     MakeOpaque(p, 0, 0, w, h);
     return p;
