@@ -92,23 +92,9 @@ TEST_P(TruncatedAssetTest, GameStillRunsThroughEveryScreen) {
     }
     const Cut& c = GetParam().cut;
 
-    ASSERT_TRUE(StartGame());
-    CheckSlot(ScreenState::Logo);
-    ASSERT_TRUE(RunMainLoopPass());
-    ASSERT_EQ(screenState, ScreenState::Menu);
-    CheckSlot(ScreenState::Menu);
-    ASSERT_TRUE(PassWithClick(300, 318));
-    ASSERT_EQ(screenState, ScreenState::ModeSelect);
-    CheckSlot(ScreenState::ModeSelect);
-    ReleaseButtonWhen();
-    ASSERT_TRUE(PassWithClick(300, c.puzzle ? 320 : 80));
-    ASSERT_EQ(screenState, ScreenState::Play);
-    CheckSlot(ScreenState::Play);
-    Point(400, 240);
-    for (int pass = 0; pass < 5; ++pass)
-        ASSERT_TRUE(RunMainLoopPass());
-    Key(host::kVkEscape, true);
-    EXPECT_FALSE(RunMainLoopPass());
+    WalkEveryScreenToEscape(c.puzzle ? 320 : 80, [this](ScreenState screen) { CheckSlot(screen); });
+    if (HasFatalFailure())
+        return;
     ShutDown();
     EXPECT_EQ(gameWindow, nullptr);
 }

@@ -85,23 +85,9 @@ TEST_P(BadAssetTest, GameStillRunsThroughEveryScreen) {
     else
         WriteFile(c.file, c.damage == Damage::Empty ? std::vector<uint8_t>{} : Garbage());
 
-    ASSERT_TRUE(StartGame());
-    CheckSlot(ScreenState::Logo);
-    ASSERT_TRUE(RunMainLoopPass());
-    ASSERT_EQ(screenState, ScreenState::Menu);
-    CheckSlot(ScreenState::Menu);
-    ASSERT_TRUE(PassWithClick(300, 318));
-    ASSERT_EQ(screenState, ScreenState::ModeSelect);
-    CheckSlot(ScreenState::ModeSelect);
-    ReleaseButtonWhen();
-    ASSERT_TRUE(PassWithClick(300, 80));
-    ASSERT_EQ(screenState, ScreenState::Play);
-    CheckSlot(ScreenState::Play);
-    Point(400, 240);
-    for (int pass = 0; pass < 5; ++pass)
-        ASSERT_TRUE(RunMainLoopPass());
-    Key(host::kVkEscape, true);
-    EXPECT_FALSE(RunMainLoopPass());
+    WalkEveryScreenToEscape(80, [this](ScreenState screen) { CheckSlot(screen); });
+    if (HasFatalFailure())
+        return;
     ShutDownGame();
     EXPECT_EQ(gameWindow, nullptr);
 }

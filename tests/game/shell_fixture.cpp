@@ -205,6 +205,27 @@ bool ShellTest::PassWithClick(int x, int y) {
     return goOn;
 }
 
+void ShellTest::WalkEveryScreenToEscape(int modeButtonY,
+                                        const std::function<void(ScreenState)>& check) {
+    ASSERT_TRUE(StartGame());
+    check(ScreenState::Logo);
+    ASSERT_TRUE(RunMainLoopPass());
+    ASSERT_EQ(screenState, ScreenState::Menu);
+    check(ScreenState::Menu);
+    ASSERT_TRUE(PassWithClick(300, 318));
+    ASSERT_EQ(screenState, ScreenState::ModeSelect);
+    check(ScreenState::ModeSelect);
+    ReleaseButtonWhen();
+    ASSERT_TRUE(PassWithClick(300, modeButtonY));
+    ASSERT_EQ(screenState, ScreenState::Play);
+    check(ScreenState::Play);
+    Point(400, 240);
+    for (int pass = 0; pass < 5; ++pass)
+        ASSERT_TRUE(RunMainLoopPass());
+    Key(host::kVkEscape, true);
+    EXPECT_FALSE(RunMainLoopPass());
+}
+
 PlayProbe& ShellTest::Probe(ZAudioSource*& effect) {
     PlayProbe* probe = new PlayProbe(folder_);
     probes_.push_back(probe);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/screens.h"
+
 class ZAudioSource;
 
 namespace shell_test {
@@ -60,6 +62,11 @@ class ShellTest : public ::testing::Test {
     bool StartGameToMenu();
     // A scripted click: the button is held during one pass of the main loop.
     bool PassWithClick(int x, int y);
+
+    // From start-up through the splash, the menu and mode select into a game (the mode
+    // button at y modeButtonY), a few play frames, then Escape; check(screen) runs on
+    // entering each screen. Stops at the first failed step.
+    void WalkEveryScreenToEscape(int modeButtonY, const std::function<void(ScreenState)>& check);
 
     // Shutdown, with the game's own effects back in place of the probes.
     void ShutDownGame();
