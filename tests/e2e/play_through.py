@@ -12,19 +12,30 @@ and level-up sounds where they were triggered (and no click where the tutorial h
 back), and the program must have ended with exit code 0.
 
 Other scenarios (--scenario): read_only (the program folder cannot take the screenshot: F12
-fails silently and nothing else changes) and no_audio (no sound device: the game runs silent).
+fails silently and nothing else changes), no_audio (no sound device: the game runs silent) and
+online (online scores on, a high-score service of our own on the loopback: a score game played
+to its end by asking the level solver for the next clear each time the board rests, the result
+dialog seen, a name typed and sent, the game-over state after it).
 
 Usage: play_through.py --program build/game/tumbalo --tools <folder of screen_probe,
        sound_probe, level_moves> [--work DIR] [--scenario NAME] [--screens-out DIR]
        [--sanitized]
+--screens-out writes the README's pictures: the play scenario the logo, menu, mode select and
+play screens, the online scenario the result dialog.
 """
 import argparse
+import fcntl
+import http.server
 import os
 import shutil
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import urllib.parse
 
 RATE = 44100  # the disk driver's output: 44100 Hz, 16-bit stereo
 
@@ -86,8 +97,9 @@ class Game:
             self.env.update(SDL_AUDIODRIVER="dummy")
 
     # ---- set-up -------------------------------------------------------------------------
-    def make_folder(self):
-        """The executable with the build's assets beside it and a windowed, offline prefs."""
+    def make_folder(self, online=False):
+        """The executable with the build's assets beside it and a windowed prefs, offline
+        unless asked for."""
         program = os.path.abspath(self.args.program)
         assets = os.path.dirname(program)
         if os.path.isdir(self.folder):
@@ -98,7 +110,7 @@ class Game:
         for sub in ("gfx", "snd"):
             os.symlink(os.path.join(assets, sub), os.path.join(self.folder, sub))
         with open(os.path.join(self.folder, "prefs"), "wb") as f:
-            f.write(bytes([1, 0, 0, 0, 0, 0, 0, 0, 0, 0]))
+            f.write(bytes([1, 0, 0, 0, 1 if online else 0, 0, 0, 0, 0, 0]))
 
     def asset(self, name):
         return os.path.join(self.folder, name)
@@ -144,6 +156,13 @@ class Game:
         self.xte("mousedown 1")
         time.sleep(hold)
         self.xte("mouseup 1")
+        time.sleep(0.1)
+
+    def press(self, key, hold=0.12):
+        """A key held long enough for a frame's polling to see it."""
+        self.xte("keydown " + key)
+        time.sleep(hold)
+        self.xte("keyup " + key)
         time.sleep(0.1)
 
     def trigger(self, what, sound):
@@ -221,11 +240,11 @@ class Game:
                 "%.1f" % d for d in diffs)
         return self.expect(what, take or self.screenshot, test, seconds)
 
-    def expect_change(self, what, before, box, seconds=5):
+    def expect_change(self, what, before, box, seconds=5, take=None):
         def test(shot):
             d = self.change(before, shot, *box)
             return d > CHANGE_LIMIT, "change %.1f" % d
-        return self.expect(what, self.screenshot, test, seconds)
+        return self.expect(what, take or self.screenshot, test, seconds)
 
     def wait_exit(self, seconds=30):
         try:
@@ -252,6 +271,13 @@ MENU = [("gfx/back.jpg", 0, 80, 150, 200, 30, 70), ("gfx/menu.jpg", 0, 0, 256, 3
 SELECT = [("gfx/select.jpg", 0, 0, 158, 111, 20, 65), ("gfx/select.jpg", 0, 221, 158, 109, 20, 305)]
 TIMED_PANEL = [("gfx/font2.jpg", 1, 87, 150, 60, 0, 0)]
 PUZZLE_PANEL = [("gfx/font2.jpg", 303, 87, 150, 60, 0, 0)]
+SCORE_PANEL = [("gfx/font2.jpg", 152, 87, 150, 60, 0, 0)]
+# The result dialog's panel (its left end, where it is opaque), and the name field of its
+# high-score variant.
+DIALOG = [("gfx/play2.tga", 358, 405, 28, 45, 212, 202)]
+NAME_FIELD = [("gfx/play2.tga", 287, 478, 60, 26, 300, 252)]
+# The panel lets a little of the board through.
+DIALOG_LIMIT = 6.0
 AVERAGE = [("gfx/font2.jpg", 256, 64, 256, 18, 198, 345)]
 HARD = [("gfx/font2.jpg", 0, 64, 256, 18, 198, 345)]
 EASY = [("gfx/menu.jpg", 0, 43, 256, 18, 198, 345)]
@@ -378,7 +404,7 @@ def full_play(game):
     time.sleep(0.5)
     counter_before = game.screenshot("level 3")
     play_moves(game, ["left 0", "right 0", "left 0"], "level 3")
-    shots["result"] = game.expect_change("game over", counter_before, COUNTER, 8)
+    game.expect_change("game over", counter_before, COUNTER, 8)
 
     # The tutorial, over the finished level: while it runs the input does nothing, but
     # Escape (seen by the main loop) still ends the program.
@@ -393,9 +419,7 @@ def full_play(game):
     if game.proc.poll() is not None:
         raise Failure("the program ended during the tutorial")
     game.expect_pieces("still the play screen", PUZZLE_PANEL, 3)
-    game.xte("keydown Escape")
-    time.sleep(0.3)
-    game.xte("keyup Escape")
+    game.press("Escape", 0.3)
     code = game.wait_exit()
     if code != 0:
         raise Failure("the program ended with code %d" % code)
@@ -503,6 +527,218 @@ def no_audio(game):
     log("the program ended with code 0")
 
 
+class ScoreService:
+    """The high-score service on the loopback: every query is a high score; requests are kept."""
+
+    def __init__(self):
+        requests = self.requests = []
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                requests.append(self.path)
+                body = b"yes" if "ishighscore.php" in self.path else b"ok"
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.base = "http://127.0.0.1:%d" % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def wait_request(self, part, seconds):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            for path in self.requests:
+                if part in path:
+                    return path
+            time.sleep(0.1)
+        raise Failure("the service got no %s request (it got %s)" % (part, self.requests))
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def network_up():
+    """The game's own test: some interface other than the loopback is up and running."""
+    probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    try:
+        for _, name in socket.if_nameindex():
+            request = struct.pack("16sH14x", name.encode()[:15], 0)
+            try:
+                flags = struct.unpack("16sH14x", fcntl.ioctl(probe, SIOCGIFFLAGS, request))[1]
+            except OSError:
+                continue
+            if flags & IFF_UP and flags & IFF_RUNNING and not flags & IFF_LOOPBACK:
+                return True
+        return False
+    finally:
+        probe.close()
+
+
+SIOCGIFFLAGS = 0x8913
+IFF_UP, IFF_LOOPBACK, IFF_RUNNING = 0x1, 0x8, 0x40
+
+
+def read_board(game, name):
+    """The board as the framebuffer shows it: 81 letters, '?' where something moves."""
+    shot = game.framebuffer(name)
+    result = subprocess.run([os.path.join(game.args.tools, "screen_probe"), "board", shot,
+                             game.asset("gfx/play2.tga")], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise Failure("screen_probe board: " + result.stderr.strip())
+    return result.stdout.split()[1]
+
+
+def at_rest(board):
+    """Every cell read, and no ball over an empty cell (it would be falling)."""
+    if "?" in board:
+        return False
+    for row in range(8):
+        for column in range(9):
+            if board[9 * row + column] != "." and board[9 * (row + 1) + column] == ".":
+                return False
+    return True
+
+
+def wait_rest(game, what, ended, seconds=20):
+    """The board once it has stood still over three readings, or None once ended() holds:
+    the result dialog has come up over it."""
+    deadline = time.time() + seconds * game.args.slowness
+    readings = []
+    while time.time() < deadline:
+        if game.proc.poll() is not None:
+            raise Failure("the program ended (code %d) during %s" % (game.proc.returncode, what))
+        if ended():
+            return None
+        board = read_board(game, "board")
+        readings = (readings + [board])[-3:]
+        if len(readings) == 3 and len(set(readings)) == 1 and at_rest(board):
+            return board
+        time.sleep(0.12)
+    raise Failure("the board did not come to rest after %s (last %s)" % (what, readings))
+
+
+def next_clear(game, board, turns):
+    """The level solver's moves to the next clear: a list, ["done"], or None for none found."""
+    for most, mode in ((4, "slides"), (5, "turns" if turns else "slides")):
+        result = subprocess.run([os.path.join(game.args.tools, "level_moves"), "--next-clear",
+                                 board, str(most), mode], capture_output=True, text=True)
+        if result.returncode == 0:
+            return result.stdout.split("\n")[:-1]
+        if result.returncode != 1:
+            raise Failure("level_moves --next-clear: " + result.stderr.strip())
+    return None
+
+
+def play_to_end(game, ended, most_moves=400):
+    """Moves until the result dialog comes up. A turn costs score and is refused below ten
+    points: when one does nothing, slides alone are planned until a line has cleared."""
+    turns = True
+    moves = 0
+    board = wait_rest(game, "the start", ended)
+    while board is not None:
+        plan = next_clear(game, board, turns)
+        if plan == ["done"]:
+            log("no colour has three balls left after %d moves: %s" % (moves, board))
+            return
+        if plan is None:
+            # Nothing clears within reach: a slide of any filled row changes the board.
+            row = next(r for r in range(9) if board[9 * r:9 * r + 9] != "." * 9)
+            plan = ["left %d" % row]
+        for move in plan:
+            moves += 1
+            if moves > most_moves:
+                raise Failure("the game did not end within %d moves" % most_moves)
+            game.click(*move_point(move), hold=0.08)
+            game.rest_pointer()  # off the board, where the dialog's picture of it is taken
+            before, board = board, wait_rest(game, move, ended)
+            if board is None:
+                break
+            if move in MOVE_AT and board == before:
+                log("a turn was refused (too few points): slides only until a line clears")
+                turns = False
+                break
+        else:
+            turns = True
+    log("the result dialog came up after %d moves" % moves)
+
+
+def type_name(game, name):
+    for ch in name:
+        game.press("space" if ch == " " else ch.lower())
+
+
+def online(game):
+    """A score game played to its end with online scores on: the result dialog asks the
+    service, takes a name and sends it; then the game is over."""
+    service = ScoreService()
+    game.env.update(TUMBALO_HIGHSCORE_BASE=service.base, NO_PROXY="127.0.0.1",
+                    no_proxy="127.0.0.1")
+    shots = {}
+    try:
+        game.make_folder(online=True)
+        game.start()
+        game.rest_pointer()
+        game.expect_pieces("menu", MENU, 15, take=game.framebuffer, limit=FRAMEBUFFER_LIMIT)
+        menu_to_mode(game, 205)
+        game.rest_pointer()
+        game.expect_pieces("score play screen", SCORE_PANEL, 15, take=game.framebuffer,
+                           limit=FRAMEBUFFER_LIMIT)
+        game.click(115, 258, hold=0.3)  # game speed 5: the shortest animations
+        game.rest_pointer()
+        started = time.time()
+        connected = network_up()
+        if connected:
+            play_to_end(game, lambda: any("ishighscore" in p for p in service.requests))
+        else:
+            play_to_end(game, lambda: game.region_diff(game.framebuffer("dialog?"), *DIALOG[0])
+                        < DIALOG_LIMIT)
+        log("played in %.0f s" % (time.time() - started))
+        if not connected:
+            # The game's connection test fails without a network: it asks nothing and shows
+            # the other variant, which a click ends.
+            game.expect_pieces("result dialog", DIALOG, 10, take=game.framebuffer,
+                               limit=DIALOG_LIMIT)
+            shots["result"] = game.framebuffer("result dialog")
+            if service.requests:
+                raise Failure("the service was asked while offline: %s" % service.requests)
+            game.click(320, 300)
+        else:
+            query = service.wait_request("ishighscore.php", 10 * game.args.slowness)
+            log("query: %s" % query)
+            game.expect_pieces("result dialog", DIALOG + NAME_FIELD, 10, take=game.framebuffer,
+                               limit=DIALOG_LIMIT)
+            empty = game.framebuffer("name field empty")
+            type_name(game, "TUMBALO FAN")
+            # The dialog's loop takes no F12: its pictures come from the framebuffer.
+            shots["result"] = game.expect_change("name typed", empty, (240, 252, 300, 26),
+                                                 take=game.framebuffer)
+            game.press("Return")
+            submit = service.wait_request("scoresubmitter.php", 10 * game.args.slowness)
+            log("submission: %s" % submit)
+            fields = urllib.parse.parse_qs(urllib.parse.urlsplit(submit).query)
+            asked = urllib.parse.parse_qs(urllib.parse.urlsplit(query).query)
+            expected = {"name": ["TUMBALO FAN"], "score": asked["submtdscore"],
+                        "computer": ["M"], "gamename": ["tseasy"]}
+            if fields != expected or asked["gamename"] != ["tseasy"]:
+                raise Failure("the submission %s does not match the query %s" % (fields, asked))
+        game.expect_change("game over", shots["result"], COUNTER, 8, take=game.framebuffer)
+        game.press("Escape", 0.3)
+        code = game.wait_exit()
+        if code != 0:
+            raise Failure("the program ended with code %d" % code)
+        log("the program ended with code 0")
+    finally:
+        service.close()
+    return shots
+
+
 def save_screens(game, shots, out):
     os.makedirs(out, exist_ok=True)
     for name, shot in shots.items():
@@ -516,7 +752,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--tools", required=True)
     parser.add_argument("--work")
-    parser.add_argument("--scenario", default="play", choices=["play", "read_only", "no_audio"])
+    parser.add_argument("--scenario", default="play",
+                        choices=["play", "read_only", "no_audio", "online"])
     parser.add_argument("--screens-out")
     parser.add_argument("--sanitized", action="store_true",
                         help="a sanitizer build: allow more time")
@@ -532,7 +769,8 @@ def main():
                 os.remove(path)
     os.makedirs(work, exist_ok=True)
     display = Display(work)
-    audio = {"play": "disk", "read_only": "dummy", "no_audio": "none"}[args.scenario]
+    audio = {"play": "disk", "read_only": "dummy", "no_audio": "none",
+             "online": "dummy"}[args.scenario]
     game = Game(args, work, display, audio)
     try:
         if args.scenario == "play":
@@ -543,6 +781,10 @@ def main():
                 save_screens(game, shots, args.screens_out)
         elif args.scenario == "read_only":
             read_only(game)
+        elif args.scenario == "online":
+            shots = online(game)
+            if args.screens_out:
+                save_screens(game, shots, args.screens_out)
         else:
             no_audio(game)
     except Failure as failure:

@@ -9,6 +9,10 @@
 //       mean difference between two pictures over one rectangle.
 //   screen_probe thumb <picture> <out.png> <w> <h>
 //       the picture scaled down (box filter) and written as PNG.
+//   screen_probe board <picture> <play2.tga>
+//       the board at rest as 81 letters, top row first ('.' empty, 'a' to 'g' the colours 1
+//       to 7, 'k' black, '?' a cell that is neither: a ball moving or clearing). The number
+//       is the worst match of a ball cell.
 // Every command prints its number first; the exit code is 0 unless a file cannot be read.
 #include <algorithm>
 #include <cmath>
@@ -22,6 +26,8 @@
 #include <vector>
 
 #include "engine/graphics/image_file.h"
+#include "game/board.h"
+#include "game/board_drawing.h"
 
 namespace {
 
@@ -172,8 +178,54 @@ int Thumb(const Picture& p, const char* out, int w, int h) {
     return 0;
 }
 
+// Each ball's middle is opaque in its sprite, so a ball at rest shows it as is; an empty
+// cell's middle is the board's dark background, far from every ball.
+constexpr int kPatchFrom = 11;
+constexpr int kPatchSize = 14;
+constexpr double kBallMatch = 8.0;
+constexpr double kEmptyDark = 40.0; // the brightest channel mean of an empty cell
+
+double PatchBrightness(const Picture& p, int x, int y) {
+    double sum = 0;
+    for (int dy = 0; dy < kPatchSize; ++dy)
+        for (int dx = 0; dx < kPatchSize; ++dx) {
+            const uint8_t* q = p.At(x + dx, y + dy);
+            sum += std::max({q[0], q[1], q[2]});
+        }
+    return sum / (kPatchSize * kPatchSize);
+}
+
+int Board(const Picture& shot, const Picture& sprites) {
+    static const char kLetters[] = "?abcdefgk";
+    std::string board;
+    double worst = 0;
+    for (int r = 0; r < kBoardRows; ++r)
+        for (int c = 0; c < kBoardColumns; ++c) {
+            const int x = kBoardShiftX + kBoardLeft + kCellPitch * c + kPatchFrom;
+            const int y = kBoardTop + kCellPitch * r + kPatchFrom;
+            int best = 0;
+            double bestDiff = 255;
+            for (int16_t colour = 1; colour <= BALL_BLACK; ++colour) {
+                double d = MeanDifference(shot, x, y, sprites, BallSpriteX(colour) + kPatchFrom,
+                                          BallSpriteY(colour) + kPatchFrom, kPatchSize, kPatchSize);
+                if (d < bestDiff) {
+                    bestDiff = d;
+                    best = colour;
+                }
+            }
+            if (bestDiff < kBallMatch) {
+                board += kLetters[best];
+                worst = std::max(worst, bestDiff);
+            } else {
+                board += PatchBrightness(shot, x, y) < kEmptyDark ? '.' : '?';
+            }
+        }
+    std::printf("%.2f %s\n", worst, board.c_str());
+    return 0;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: screen_probe region|change|thumb ... (see the source)\n");
+    std::fprintf(stderr, "usage: screen_probe region|change|thumb|board ... (see the source)\n");
     return 2;
 }
 
@@ -194,6 +246,8 @@ int main(int argc, char** argv) {
         std::printf("%.2f\n", MeanDifference(a, n(4), n(5), b, n(4), n(5), n(6), n(7)));
         return 0;
     }
+    if (command == "board" && argc == 4)
+        return Board(Load(argv[2]), Load(argv[3]));
     if (command == "thumb" && argc == 6)
         return Thumb(Load(argv[2]), argv[3], n(4), n(5));
     return Usage();

@@ -329,6 +329,88 @@ SearchResult FindShortestSolution(const BoardCells& start, int maxMoves,
     return result;
 }
 
+namespace {
+
+int BallCount(const BoardCells& cells) {
+    int balls = 0;
+    for (int c = 0; c < kBoardColumns; ++c)
+        for (int r = 0; r < kBoardRows; ++r)
+            if (cells[c][r] >= 1 && cells[c][r] <= BALL_BLACK)
+                ++balls;
+    return balls;
+}
+
+// Depth-limited search for sequences of exactly `depth` moves whose last move, and only that
+// one, clears balls; keeps the one that clears the most.
+class NextClearSearch {
+  public:
+    NextClearSearch(const SearchOptions& options, int depth) : options_(options), depth_(depth) {}
+
+    void Run(const BoardCells& cells, int balls) {
+        ++positions;
+        const int remaining = depth_ - static_cast<int>(path_.size());
+        if (seen_.SeenWith(KeyOf(cells), remaining))
+            return;
+        for (int move = 0; move < kMoveCount; ++move) {
+            if (!options_.allowTurns && move >= kTurnClockwise)
+                continue;
+            if (move < kTurnClockwise && RowEmpty(cells, move % kBoardRows))
+                continue;
+            BoardCells next;
+            std::memcpy(next, cells, sizeof next);
+            const Settling settling = PlayMove(next, move);
+            if (!options_.allowCascades && settling.cascade)
+                continue;
+            path_.push_back(move);
+            const int left = BallCount(next);
+            if (left < balls) {
+                if (remaining == 1 && balls - left > bestCleared) {
+                    bestCleared = balls - left;
+                    best = path_;
+                }
+            } else if (remaining > 1 && std::memcmp(next, cells, sizeof next) != 0) {
+                Run(next, balls);
+            }
+            path_.pop_back();
+        }
+    }
+
+    std::vector<int> best;
+    int bestCleared = 0;
+    uint64_t positions = 0;
+
+  private:
+    SearchOptions options_;
+    int depth_;
+    std::vector<int> path_;
+    SeenTable seen_;
+};
+
+} // namespace
+
+SearchResult FindNextClear(const BoardCells& start, int maxMoves, const SearchOptions& options) {
+    SearchResult result;
+    const int balls = BallCount(start);
+    for (int depth = 1; depth <= maxMoves; ++depth) {
+        NextClearSearch search(options, depth);
+        search.Run(start, balls);
+        result.positions += search.positions;
+        if (search.bestCleared > 0) {
+            result.solved = true;
+            result.moves = search.best;
+            return result;
+        }
+    }
+    return result;
+}
+
+bool NothingCanClear(const BoardCells& cells) {
+    for (int16_t colour = 1; colour <= BALL_BLACK; ++colour)
+        if (CountCode(cells, colour) >= 3)
+            return false;
+    return true;
+}
+
 bool LoadLevel(const std::string& path, BoardCells& cells) {
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr)

@@ -49,6 +49,15 @@ struct SearchResult {
 SearchResult FindShortestSolution(const BoardCells& start, int maxMoves,
                                   const SearchOptions& options = {}, int threads = 1);
 
+// For a board that keeps being played (the random modes): the fewest moves after which a line
+// clears, and of those sequences one that clears the most balls. solved == false when no line
+// can be cleared within maxMoves.
+SearchResult FindNextClear(const BoardCells& start, int maxMoves,
+                           const SearchOptions& options = {});
+
+// No colour has three balls left: nothing on the board can ever clear again.
+bool NothingCanClear(const BoardCells& cells);
+
 // Reads a level file in the game's own way; false when it cannot be opened.
 bool LoadLevel(const std::string& path, BoardCells& cells);
 

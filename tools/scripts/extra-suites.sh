@@ -208,20 +208,37 @@ campaign() {
 }
 
 # The program built with ASan, through every screen, then shut down: LeakSanitizer reports
-# what is still allocated at exit (the system libraries' own allocations are suppressed).
+# what is still allocated at exit (the system libraries' own allocations are suppressed). The
+# play scenario passes the splash, menu, mode select, play and tutorial screens; the online
+# scenario a score game's end, the result dialog and the high-score requests. Each has its own
+# display, so the two run side by side.
+leak_run() {
+    local scenario=$1
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:allocator_may_return_null=1" \
+        python3 "$root/tests/e2e/play_through.py" --program "$prefix-asan/game/tumbalo" \
+        --tools "$prefix-asan/tests/e2e" --sanitized --scenario "$scenario" \
+        --work "$prefix-asan/e2e-$scenario" >"$log_dir/leak-$scenario.log" 2>&1
+}
+
 stage_leak() {
     [ -x "$prefix-asan/game/tumbalo" ] || { echo "the asan stage builds the program first"; return 1; }
     [ -x "$root/tests/e2e/play_through.py" ] || { echo "no end-to-end driver"; return 1; }
-    ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:allocator_may_return_null=1" \
-        python3 "$root/tests/e2e/play_through.py" --program "$prefix-asan/game/tumbalo" \
-        --tools "$prefix-asan/tests/e2e" --sanitized --work "$prefix-asan/e2e" \
-        >"$log_dir/leak.log" 2>&1
-    local status=$?
-    tail -20 "$log_dir/leak.log"
-    if grep -q "ERROR: LeakSanitizer\|ERROR: AddressSanitizer" "$log_dir/leak.log"; then
-        grep -A40 "ERROR: LeakSanitizer\|ERROR: AddressSanitizer" "$log_dir/leak.log" | head -80
-        return 1
-    fi
+    local status=0 scenario
+    leak_run play &
+    local play=$!
+    leak_run online &
+    local online=$!
+    wait $play || status=1
+    wait $online || status=1
+    for scenario in play online; do
+        local log="$log_dir/leak-$scenario.log"
+        echo "  $scenario:"
+        tail -8 "$log"
+        if grep -q "ERROR: LeakSanitizer\|ERROR: AddressSanitizer" "$log"; then
+            grep -A40 "ERROR: LeakSanitizer\|ERROR: AddressSanitizer" "$log" | head -80
+            status=1
+        fi
+    done
     return $status
 }
 
