@@ -674,13 +674,46 @@ def type_name(game, name):
         game.press("space" if ch == " " else ch.lower())
 
 
+def offline_dialog(game, service):
+    """Without a network the game's connection test fails: it asks nothing and shows the
+    variant without a name field, which a click ends. Returns the dialog's picture."""
+    game.expect_pieces("result dialog", DIALOG, 10, take=game.framebuffer, limit=DIALOG_LIMIT)
+    shot = game.framebuffer("result dialog")
+    if service.requests:
+        raise Failure("the service was asked while offline: %s" % service.requests)
+    game.click(320, 300)
+    return shot
+
+
+def high_score_dialog(game, service):
+    """The query is a high score: a name typed and sent with Return, with the score that was
+    asked about. Returns the dialog's picture with the name in it."""
+    query = service.wait_request("ishighscore.php", 10 * game.args.slowness)
+    log("query: %s" % query)
+    game.expect_pieces("result dialog", DIALOG + NAME_FIELD, 10, take=game.framebuffer,
+                       limit=DIALOG_LIMIT)
+    empty = game.framebuffer("name field empty")
+    type_name(game, "TUMBALO FAN")
+    # The dialog's loop takes no F12: its pictures come from the framebuffer.
+    shot = game.expect_change("name typed", empty, (240, 252, 300, 26), take=game.framebuffer)
+    game.press("Return")
+    submit = service.wait_request("scoresubmitter.php", 10 * game.args.slowness)
+    log("submission: %s" % submit)
+    fields = urllib.parse.parse_qs(urllib.parse.urlsplit(submit).query)
+    asked = urllib.parse.parse_qs(urllib.parse.urlsplit(query).query)
+    expected = {"name": ["TUMBALO FAN"], "score": asked["submtdscore"], "computer": ["M"],
+                "gamename": ["tseasy"]}
+    if fields != expected or asked["gamename"] != ["tseasy"]:
+        raise Failure("the submission %s does not match the query %s" % (fields, asked))
+    return shot
+
+
 def online(game):
     """A score game played to its end with online scores on: the result dialog asks the
     service, takes a name and sends it; then the game is over."""
     service = ScoreService()
     game.env.update(TUMBALO_HIGHSCORE_BASE=service.base, NO_PROXY="127.0.0.1",
                     no_proxy="127.0.0.1")
-    shots = {}
     try:
         game.make_folder(online=True)
         game.start()
@@ -693,42 +726,15 @@ def online(game):
         game.click(115, 258, hold=0.3)  # game speed 5: the shortest animations
         game.rest_pointer()
         started = time.time()
-        connected = network_up()
-        if connected:
+        if network_up():
             play_to_end(game, lambda: any("ishighscore" in p for p in service.requests))
+            shot = high_score_dialog(game, service)
         else:
             play_to_end(game, lambda: game.region_diff(game.framebuffer("dialog?"), *DIALOG[0])
                         < DIALOG_LIMIT)
+            shot = offline_dialog(game, service)
         log("played in %.0f s" % (time.time() - started))
-        if not connected:
-            # The game's connection test fails without a network: it asks nothing and shows
-            # the other variant, which a click ends.
-            game.expect_pieces("result dialog", DIALOG, 10, take=game.framebuffer,
-                               limit=DIALOG_LIMIT)
-            shots["result"] = game.framebuffer("result dialog")
-            if service.requests:
-                raise Failure("the service was asked while offline: %s" % service.requests)
-            game.click(320, 300)
-        else:
-            query = service.wait_request("ishighscore.php", 10 * game.args.slowness)
-            log("query: %s" % query)
-            game.expect_pieces("result dialog", DIALOG + NAME_FIELD, 10, take=game.framebuffer,
-                               limit=DIALOG_LIMIT)
-            empty = game.framebuffer("name field empty")
-            type_name(game, "TUMBALO FAN")
-            # The dialog's loop takes no F12: its pictures come from the framebuffer.
-            shots["result"] = game.expect_change("name typed", empty, (240, 252, 300, 26),
-                                                 take=game.framebuffer)
-            game.press("Return")
-            submit = service.wait_request("scoresubmitter.php", 10 * game.args.slowness)
-            log("submission: %s" % submit)
-            fields = urllib.parse.parse_qs(urllib.parse.urlsplit(submit).query)
-            asked = urllib.parse.parse_qs(urllib.parse.urlsplit(query).query)
-            expected = {"name": ["TUMBALO FAN"], "score": asked["submtdscore"],
-                        "computer": ["M"], "gamename": ["tseasy"]}
-            if fields != expected or asked["gamename"] != ["tseasy"]:
-                raise Failure("the submission %s does not match the query %s" % (fields, asked))
-        game.expect_change("game over", shots["result"], COUNTER, 8, take=game.framebuffer)
+        game.expect_change("game over", shot, COUNTER, 8, take=game.framebuffer)
         game.press("Escape", 0.3)
         code = game.wait_exit()
         if code != 0:
@@ -736,7 +742,7 @@ def online(game):
         log("the program ended with code 0")
     finally:
         service.close()
-    return shots
+    return {"result": shot}
 
 
 def save_screens(game, shots, out):
