@@ -5,6 +5,25 @@
 
 #include <GL/gl.h>
 
+namespace {
+
+// One textured quad in the engine's vertex order: top-left, bottom-left, bottom-right,
+// top-right, with the texture coordinates that go with each corner.
+void SendQuad(float left, float top, float right, float bottom, int x1, int y1, int x2, int y2) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(left, top);
+    glVertex3i(x1, y1, 0);
+    glTexCoord2f(left, bottom);
+    glVertex3i(x1, y2, 0);
+    glTexCoord2f(right, bottom);
+    glVertex3i(x2, y2, 0);
+    glTexCoord2f(right, top);
+    glVertex3i(x2, y1, 0);
+    glEnd();
+}
+
+} // namespace
+
 void ZGraphic::ApplyBinding() {
     if (gBoundTexture == texture)
         return;
@@ -32,16 +51,7 @@ void ZGraphic::EmitQuad(float srcX1, float srcY1, float srcX2, float srcY2, int1
     int16_t yBottom = static_cast<int16_t>(yGl - h);
     int16_t xRight = static_cast<int16_t>(x + w);
 
-    glBegin(GL_QUADS);
-    glTexCoord2f(left, top);
-    glVertex3i(x, yGl, 0);
-    glTexCoord2f(left, bottom);
-    glVertex3i(x, yBottom, 0);
-    glTexCoord2f(right, bottom);
-    glVertex3i(xRight, yBottom, 0);
-    glTexCoord2f(right, top);
-    glVertex3i(xRight, yGl, 0);
-    glEnd();
+    SendQuad(left, top, right, bottom, x, yGl, xRight, yBottom);
 }
 
 void ZGraphic::DrawOpaque(float srcX1, float srcY1, float srcX2, float srcY2, int16_t x, int16_t y,
@@ -83,16 +93,7 @@ void ZGraphic::DrawStretched(float srcX1, float srcY1, float srcX2, float srcY2,
     int y1i = static_cast<int>(y1), y2i = static_cast<int>(y2);
 
     glPushMatrix();
-    glBegin(GL_QUADS);
-    glTexCoord2f(l, t);
-    glVertex3i(x1i, y1i, 0);
-    glTexCoord2f(l, b);
-    glVertex3i(x1i, y2i, 0);
-    glTexCoord2f(r, b);
-    glVertex3i(x2i, y2i, 0);
-    glTexCoord2f(r, t);
-    glVertex3i(x2i, y1i, 0);
-    glEnd();
+    SendQuad(l, t, r, b, x1i, y1i, x2i, y2i);
     glPopMatrix();
 }
 
