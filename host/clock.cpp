@@ -1,5 +1,5 @@
 #include "host/clock.h"
-#include "host/host_state.h"
+#include "host/real.h"
 
 #include <ctime>
 
@@ -14,30 +14,17 @@ int64_t MonotonicNanoseconds() {
 }
 } // namespace
 
-bool QueryPerformanceFrequency(int64_t* frequency) {
-    const detail::Script& script = detail::TheScript();
-    if (script.counterScripted && !script.hasCounter) {
-        *frequency = 0;
-        return false;
-    }
-    *frequency = script.counterScripted ? script.frequency : kNanosecondsPerSecond;
-    return *frequency != 0;
+bool real::QueryPerformanceFrequency(int64_t* frequency) {
+    *frequency = kNanosecondsPerSecond;
+    return true;
 }
 
-bool QueryPerformanceCounter(int64_t* counter) {
-    const detail::Script& script = detail::TheScript();
-    if (script.counterScripted) {
-        *counter = script.hasCounter ? script.counter() : 0;
-        return script.hasCounter;
-    }
+bool real::QueryPerformanceCounter(int64_t* counter) {
     *counter = MonotonicNanoseconds();
     return true;
 }
 
-uint32_t TimeGetTime() {
-    const detail::Script& script = detail::TheScript();
-    if (script.counterScripted && script.timerMs)
-        return script.timerMs();
+uint32_t real::TimeGetTime() {
     return static_cast<uint32_t>(MonotonicNanoseconds() / 1000000);
 }
 

@@ -66,13 +66,7 @@ bool EnumCurrentSettings(DisplaySettings* settings) {
     return true;
 }
 
-bool ChangeDisplaySettings(const DisplaySettings* settings, uint32_t) {
-    detail::Script& script = detail::TheScript();
-    if (script.displayAnswer) {
-        const DisplaySettings request = settings ? *settings : DisplaySettings{};
-        script.displayRequests.push_back(request);
-        return script.displayAnswer(request);
-    }
+bool real::ChangeDisplaySettings(const DisplaySettings* settings, uint32_t) {
     if (!detail::VideoReady())
         return false;
     const uint32_t fields = settings ? settings->fields : 0;

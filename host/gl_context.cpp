@@ -18,8 +18,6 @@ struct host::GLContextObject {
 
 namespace host {
 namespace {
-int gSwaps = 0;
-
 int SwapIntervalEXT(int interval) {
     return SDL_GL_SetSwapInterval(interval) == 0 ? 1 : 0;
 }
@@ -58,12 +56,6 @@ std::string WindowSystemExtensions() {
 }
 } // namespace
 
-namespace detail {
-int& SwapCounter() {
-    return gSwaps;
-}
-} // namespace detail
-
 DeviceContext GetDC(WindowHandle window) {
     if (!detail::IsLive(window))
         return nullptr;
@@ -75,8 +67,8 @@ int ReleaseDC(WindowHandle, DeviceContext dc) {
     return 1;
 }
 
-int ChoosePixelFormat(DeviceContext dc, const PixelFormatDescriptor* descriptor) {
-    if (!dc || !descriptor || !detail::IsLive(dc->window) || detail::TheScript().failPixelFormat)
+int real::ChoosePixelFormat(DeviceContext dc, const PixelFormatDescriptor* descriptor) {
+    if (!dc || !descriptor || !detail::IsLive(dc->window))
         return 0;
     // The window's surface was made double-buffered RGB when it was created: it is format 1.
     if (descriptor->pixelType != kPfdTypeRgba)
@@ -88,8 +80,8 @@ bool SetPixelFormat(DeviceContext dc, int format, const PixelFormatDescriptor*) 
     return dc && format == 1;
 }
 
-GLContext CreateContext(DeviceContext dc) {
-    if (!dc || !detail::IsLive(dc->window) || detail::TheScript().failContext)
+GLContext real::CreateContext(DeviceContext dc) {
+    if (!dc || !detail::IsLive(dc->window))
         return nullptr;
     SDL_GLContext sdl = SDL_GL_CreateContext(dc->window->sdl);
     if (!sdl)
@@ -99,14 +91,14 @@ GLContext CreateContext(DeviceContext dc) {
     return new GLContextObject{sdl};
 }
 
-bool MakeCurrent(DeviceContext dc, GLContext context) {
+bool real::MakeCurrent(DeviceContext dc, GLContext context) {
     if (!context) {
         if (detail::VideoStarted())
             SDL_GL_MakeCurrent(dc && detail::IsLive(dc->window) ? dc->window->sdl : nullptr,
                                nullptr);
         return true;
     }
-    if (!dc || !detail::IsLive(dc->window) || detail::TheScript().failMakeCurrent)
+    if (!dc || !detail::IsLive(dc->window))
         return false;
     return SDL_GL_MakeCurrent(dc->window->sdl, context->sdl) == 0;
 }
@@ -119,19 +111,16 @@ bool DeleteContext(GLContext context) {
     return true;
 }
 
-bool SwapBuffers(DeviceContext dc) {
+bool real::SwapBuffers(DeviceContext dc) {
     if (!dc || !detail::IsLive(dc->window))
         return false;
     detail::KeepFrontCopy(dc->window);
     SDL_GL_SwapWindow(dc->window->sdl);
-    ++gSwaps;
     return true;
 }
 
-const char* GetExtensionsString() {
+const char* real::GetExtensionsString() {
     static std::string extensions;
-    if (detail::TheScript().extensionsScripted)
-        return detail::TheScript().extensions.c_str();
     if (!SDL_GL_GetCurrentContext())
         return nullptr;
     const char* gl = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));

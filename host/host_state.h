@@ -1,16 +1,15 @@
 #pragma once
 // State shared by the host's own files (not for the engine): the video system, the one game
-// window, and the scripted overrides.
+// window, and the calls with a scripted variant (host/real.h).
 
 #include "host/display.h"
+#include "host/real.h"
 #include "host/window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <vector>
 
 struct host::WindowObject {
@@ -54,41 +53,13 @@ void ApplyCursorVisibility();
 // cannot read the window (hidden, not under X11, or reaching beyond the screen).
 void KeepFrontCopy(WindowObject* window);
 
-struct Script {
-    bool counterScripted = false;
-    bool hasCounter = true;
-    int64_t frequency = 0;
-    std::function<int64_t()> counter;
-    std::function<uint32_t()> timerMs;
+// Whether the physical key with this scan code is down, and the left mouse button (both
+// reached through the entry points, so a scripted host can answer them).
+bool ScancodeDown(SDL_Scancode scancode);
+bool LeftButtonDown();
 
-    bool keysScripted = false;
-    bool keyDown[SDL_NUM_SCANCODES] = {};
-    std::function<void()> keyPoll;
-    bool pointerScripted = false;
-    int pointerX = 0;
-    int pointerY = 0;
-    bool buttonScripted = false;
-    bool leftButton = false;
-
-    std::function<bool()> foreground;
-    bool hiddenWindows = false;
-    bool failWindow = false;
-    bool failPixelFormat = false;
-    bool failContext = false;
-    bool failMakeCurrent = false;
-    bool moduleNameScripted = false;
-    bool moduleNameMissing = false;
-    std::string moduleName;
-    bool platformScripted = false;
-    uint32_t platformId = 0;
-    bool extensionsScripted = false;
-    std::string extensions;
-    std::vector<std::pair<std::string, std::string>> boxes;
-    std::function<bool(const DisplaySettings&)> displayAnswer;
-    std::vector<DisplaySettings> displayRequests;
-};
-Script& TheScript();
-int& SwapCounter();
+// The game window's client origin in screen pixels (0, 0 when there is none).
+void WindowOrigin(int* x, int* y);
 
 // Scan code of a virtual key under the current layout (side-less keys give the left-hand one).
 SDL_Scancode ScancodeOfVirtualKey(int virtualKey);

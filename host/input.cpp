@@ -8,20 +8,6 @@ namespace {
 int gCursorCount = 0;
 KeyboardLayoutObject* const kTheLayout = reinterpret_cast<KeyboardLayoutObject*>(1);
 
-bool ScancodeDown(SDL_Scancode scancode) {
-    if (scancode == SDL_SCANCODE_UNKNOWN)
-        return false;
-    if (detail::TheScript().keysScripted) {
-        if (detail::TheScript().keyPoll)
-            detail::TheScript().keyPoll();
-        return detail::TheScript().keyDown[scancode];
-    }
-    if (!detail::VideoStarted())
-        return false;
-    SDL_PumpEvents();
-    return SDL_GetKeyboardState(nullptr)[scancode] != 0;
-}
-
 // The pointer straight from the X server: SDL's own global state goes stale outside the window.
 bool QueryX11Pointer(int* x, int* y, bool* leftButton) {
     detail::WindowObject* window = detail::LiveWindow();
@@ -41,13 +27,16 @@ bool QueryX11Pointer(int* x, int* y, bool* leftButton) {
     *leftButton = (mask & Button1Mask) != 0;
     return true;
 }
+} // namespace
 
-bool LeftButtonDown() {
-    if (detail::TheScript().buttonScripted) {
-        if (detail::TheScript().keyPoll)
-            detail::TheScript().keyPoll();
-        return detail::TheScript().leftButton;
-    }
+bool real::ScancodeDown(SDL_Scancode scancode) {
+    if (scancode == SDL_SCANCODE_UNKNOWN || !detail::VideoStarted())
+        return false;
+    SDL_PumpEvents();
+    return SDL_GetKeyboardState(nullptr)[scancode] != 0;
+}
+
+bool real::LeftButtonDown() {
     if (!detail::VideoStarted())
         return false;
     int x = 0, y = 0;
@@ -57,12 +46,11 @@ bool LeftButtonDown() {
     return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
 }
 
-void WindowOrigin(int* x, int* y) {
+void detail::WindowOrigin(int* x, int* y) {
     *x = *y = 0;
     if (detail::WindowObject* window = detail::LiveWindow())
         SDL_GetWindowPosition(window->sdl, x, y);
 }
-} // namespace
 
 bool SetKeyboardState(const uint8_t* state) {
     if (!state)
@@ -83,35 +71,27 @@ int16_t GetAsyncKeyState(int virtualKey) {
     bool down = false;
     switch (virtualKey) {
     case kVkLButton:
-        down = LeftButtonDown();
+        down = detail::LeftButtonDown();
         break;
     case kVkShift:
-        down = ScancodeDown(SDL_SCANCODE_LSHIFT) || ScancodeDown(SDL_SCANCODE_RSHIFT);
+        down =
+            detail::ScancodeDown(SDL_SCANCODE_LSHIFT) || detail::ScancodeDown(SDL_SCANCODE_RSHIFT);
         break;
     case kVkControl:
-        down = ScancodeDown(SDL_SCANCODE_LCTRL) || ScancodeDown(SDL_SCANCODE_RCTRL);
+        down = detail::ScancodeDown(SDL_SCANCODE_LCTRL) || detail::ScancodeDown(SDL_SCANCODE_RCTRL);
         break;
     case kVkMenu:
-        down = ScancodeDown(SDL_SCANCODE_LALT) || ScancodeDown(SDL_SCANCODE_RALT);
+        down = detail::ScancodeDown(SDL_SCANCODE_LALT) || detail::ScancodeDown(SDL_SCANCODE_RALT);
         break;
     default:
-        down = ScancodeDown(detail::ScancodeOfVirtualKey(virtualKey));
+        down = detail::ScancodeDown(detail::ScancodeOfVirtualKey(virtualKey));
         break;
     }
     return down ? static_cast<int16_t>(0x8000) : 0;
 }
 
-bool GetCursorPos(Point* point) {
-    if (!point)
-        return false;
-    if (detail::TheScript().pointerScripted) {
-        int x, y;
-        WindowOrigin(&x, &y);
-        point->x = detail::TheScript().pointerX + x;
-        point->y = detail::TheScript().pointerY + y;
-        return true;
-    }
-    if (!detail::VideoStarted())
+bool real::GetCursorPos(Point* point) {
+    if (!point || !detail::VideoStarted())
         return false;
     int x = 0, y = 0;
     bool left = false;
@@ -126,7 +106,7 @@ bool ScreenToClient(WindowHandle window, Point* point) {
     if (!point || !detail::IsLive(window))
         return false;
     int x, y;
-    WindowOrigin(&x, &y);
+    detail::WindowOrigin(&x, &y);
     point->x -= x;
     point->y -= y;
     return true;

@@ -10,8 +10,7 @@ std::deque<Message>& Posted() {
     return posted;
 }
 
-// The longest the blocking wait sleeps in the window system (a scripted foreground gets an
-// empty message at once instead).
+// The longest the blocking wait sleeps in the window system.
 constexpr int kWaitSliceMs = 100;
 
 // Turns one SDL event into a message for the game's window; false when it makes none.
@@ -74,10 +73,9 @@ bool PeekMessage(Message* message) {
     return true;
 }
 
-bool GetMessage(Message* message) {
+bool real::GetMessage(Message* message) {
     Message taken;
-    if (!TakePosted(&taken) && !PollWindowSystem(&taken) && !detail::TheScript().foreground &&
-        detail::LiveWindow()) {
+    if (!TakePosted(&taken) && !PollWindowSystem(&taken) && detail::LiveWindow()) {
         // Any window-system event, or a slice without one, ends the wait with an empty
         // message when it makes no message itself, so the caller can look at the focus again.
         SDL_Event event;

@@ -2,6 +2,8 @@
 // The scripted host: runtime overrides of the host's clock, keys, pointer, left button,
 // foreground test, message boxes and a few failures, for tests. The window and its OpenGL
 // context stay real (make them hidden with SetHiddenWindows), so drawing still works.
+// It lives in the library host_scripted (host/scripted), which tests and benchmarks link and
+// the program does not.
 //
 // Use from a test:
 //     host::script::Reset();                       // every override off

@@ -1,5 +1,5 @@
 #include "host/system.h"
-#include "host/host_state.h"
+#include "host/real.h"
 
 #include <climits>
 #include <cstring>
@@ -17,17 +17,9 @@ size_t CopyCut(const char* text, size_t length, char* buffer, size_t size) {
 }
 } // namespace
 
-size_t GetModuleFileName(char* buffer, size_t size) {
+size_t real::GetModuleFileName(char* buffer, size_t size) {
     if (!buffer || size == 0)
         return 0;
-    const detail::Script& script = detail::TheScript();
-    if (script.moduleNameScripted) {
-        if (script.moduleNameMissing) {
-            buffer[0] = '\0';
-            return 0;
-        }
-        return CopyCut(script.moduleName.c_str(), script.moduleName.size(), buffer, size);
-    }
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
     if (length <= 0 || static_cast<size_t>(length) >= sizeof path) {
@@ -37,14 +29,13 @@ size_t GetModuleFileName(char* buffer, size_t size) {
     return CopyCut(path, static_cast<size_t>(length), buffer, size);
 }
 
-bool GetVersionEx(VersionInfo* info) {
+bool real::GetVersionEx(VersionInfo* info) {
     if (!info || info->size != sizeof(VersionInfo))
         return false;
-    const detail::Script& script = detail::TheScript();
     info->majorVersion = 5;
     info->minorVersion = 1;
     info->buildNumber = 2600;
-    info->platformId = script.platformScripted ? script.platformId : kPlatformWin32NT;
+    info->platformId = kPlatformWin32NT;
     return true;
 }
 

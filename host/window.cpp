@@ -57,10 +57,10 @@ void AdjustWindowRect(int&, int&, int&, int&, uint32_t) {
     // The window system draws the caption and border outside the client area.
 }
 
-WindowHandle CreateWindow(const char* className, const char* text, uint32_t style, int x, int y,
-                          int width, int height) {
+WindowHandle real::CreateWindow(const char* className, const char* text, uint32_t style, int x,
+                                int y, int width, int height) {
     auto found = Classes().find(className ? className : "");
-    if (found == Classes().end() || detail::TheScript().failWindow || detail::LiveWindow())
+    if (found == Classes().end() || detail::LiveWindow())
         return nullptr;
     if (!detail::HaveDisplay()) {
         std::fprintf(stderr, "tumbalo: no display to open a window on (DISPLAY is not set)\n");
@@ -71,7 +71,7 @@ WindowHandle CreateWindow(const char* className, const char* text, uint32_t styl
     PrepareGLAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= (style & kStylePopup) ? SDL_WINDOW_BORDERLESS : 0;
-    const bool hidden = detail::TheScript().hiddenWindows || !(style & kStyleVisible);
+    const bool hidden = !(style & kStyleVisible);
     flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     SDL_Window* sdl = SDL_CreateWindow(text ? text : "", x, y, width, height, flags);
     if (!sdl) {
@@ -114,8 +114,8 @@ void SetWindowText(WindowHandle window, const char* text) {
         SDL_SetWindowTitle(window->sdl, text ? text : "");
 }
 
-void ShowWindow(WindowHandle window, int command) {
-    if (!detail::IsLive(window) || detail::TheScript().hiddenWindows)
+void real::ShowWindow(WindowHandle window, int command) {
+    if (!detail::IsLive(window))
         return;
     if (command == kShowMinimize)
         SDL_MinimizeWindow(window->sdl);
@@ -130,12 +130,10 @@ void UpdateWindow(WindowHandle window) {
     SDL_PumpEvents();
 }
 
-WindowHandle ForegroundWindow() {
+WindowHandle real::ForegroundWindow() {
     WindowObject* window = detail::LiveWindow();
     if (!window)
         return nullptr;
-    if (detail::TheScript().foreground)
-        return detail::TheScript().foreground() ? window : nullptr;
     return SDL_GetKeyboardFocus() == window->sdl ? window : nullptr;
 }
 

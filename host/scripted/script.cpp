@@ -1,19 +1,15 @@
+// The scripted host's settings: what host/script.h promises, kept for the entry points of
+// scripted_calls.cpp.
 #include "host/script.h"
 #include "host/host_state.h"
 #include "host/input.h"
 #include "host/msgbox.h"
-
-namespace host::detail {
-Script& TheScript() {
-    static Script script;
-    return script;
-}
-} // namespace host::detail
+#include "host/scripted/script_state.h"
 
 namespace host::script {
 namespace {
-detail::Script& S() {
-    return detail::TheScript();
+State& S() {
+    return TheState();
 }
 
 void RecordBox(const char* title, const char* text) {
@@ -22,7 +18,7 @@ void RecordBox(const char* title, const char* text) {
 } // namespace
 
 void Reset() {
-    S() = detail::Script{};
+    S() = State{};
     SetMessageBoxRecorder(nullptr);
 }
 
@@ -119,7 +115,7 @@ const std::vector<DisplaySettings>& DisplayRequests() {
 }
 
 int SwapCount() {
-    return detail::SwapCounter();
+    return SwapCounter();
 }
 
 void SetExtensionsString(const char* extensions) {
