@@ -149,8 +149,10 @@ bool ReadScheduling(pid_t id, int* nice, int* policy) {
     *nice = getpriority(PRIO_PROCESS, static_cast<id_t>(id));
     if (errno != 0)
         return false;
-    *policy = sched_getscheduler(id);
-    return *policy >= 0;
+    int got = sched_getscheduler(id);
+    // rtkit hands out its priorities with SCHED_RESET_ON_FORK: the policy is the rest.
+    *policy = got & ~SCHED_RESET_ON_FORK;
+    return got >= 0;
 }
 
 bool IsRealTime(int policy) {

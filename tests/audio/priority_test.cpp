@@ -43,7 +43,7 @@ Scheduling Of(pid_t tid) {
     int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
     if (errno == 0)
         s.nice = nice;
-    s.policy = sched_getscheduler(tid);
+    s.policy = sched_getscheduler(tid) & ~SCHED_RESET_ON_FORK; // rtkit adds the flag
     return s;
 }
 
@@ -85,7 +85,7 @@ uint32_t ReportOwnScheduling(void* arg) {
     host::WaitForEvent(reporter->go, 10000);
     errno = 0;
     reporter->nice = getpriority(PRIO_PROCESS, 0); // this thread's own value on Linux
-    reporter->policy = sched_getscheduler(0);
+    reporter->policy = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
     return 0;
 }
 
