@@ -168,7 +168,8 @@ void DrawBoardHint() {
     }
     if (gameOver == 1)
         return;
-    if (wellDone == 1)
+    // A hovered row arrow lies on the board: its hint wins over the well-done lines too.
+    if (wellDone == 1 && hoveredButton == 0)
         DrawHints(kBoardWellDoneHint);
     else if (hoveredButton == 0)
         DrawHints(gameMode == GameMode::Timed ? kBoardTimedHint : kBoardScoreHint);

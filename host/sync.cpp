@@ -1,13 +1,17 @@
 #include "host/sync.h"
 
+#include <SDL.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <new>
@@ -134,22 +138,97 @@ Thread* CreateThread(ThreadMain fn, void* arg, uint32_t* threadId) {
     return thread;
 }
 
-bool RaiseThreadPriority(Thread* thread) {
-    if (thread == nullptr)
+namespace {
+
+// Nice -10, SDL's high thread priority, is the most the thread is raised to.
+constexpr int kRaisedNice = -10;
+
+// The thread's scheduling as the kernel has it; false when the thread is gone.
+bool ReadScheduling(pid_t id, int* nice, int* policy) {
+    errno = 0;
+    *nice = getpriority(PRIO_PROCESS, static_cast<id_t>(id));
+    if (errno != 0)
         return false;
+    int got = sched_getscheduler(id);
+    // rtkit hands out its priorities with SCHED_RESET_ON_FORK: the policy is the rest.
+    *policy = got & ~SCHED_RESET_ON_FORK;
+    return got >= 0;
+}
+
+bool IsRealTime(int policy) {
+    return policy == SCHED_FIFO || policy == SCHED_RR;
+}
+
+std::string Describe(int nice, int policy) {
+    if (IsRealTime(policy))
+        return policy == SCHED_FIFO ? "real-time FIFO" : "real-time round-robin";
+    return "nice " + std::to_string(nice);
+}
+
+// The lowest nice value RLIMIT_NICE lets this user set (20 - the limit), or 20 without a limit.
+int LowestGrantedNice() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NICE, &limit) != 0 || limit.rlim_cur == 0)
+        return 20;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= 40)
+        return -20;
+    return 20 - static_cast<int>(limit.rlim_cur);
+}
+
+// Sets the lowest nice value RLIMIT_NICE grants, when that is below the thread's own.
+bool LowerWithinRlimit(pid_t id, int current, std::string* refusals) {
+    int lowest = std::max(LowestGrantedNice(), kRaisedNice);
+    if (lowest >= current) {
+        *refusals += "; RLIMIT_NICE grants no nice value below " + std::to_string(current);
+        return false;
+    }
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(id), lowest) == 0)
+        return true;
+    *refusals += "; setpriority " + std::to_string(lowest) + ": " + std::strerror(errno);
+    return false;
+}
+
+} // namespace
+
+bool RaiseThreadPriority(Thread* thread, std::string* outcome) {
+    std::string ignored;
+    std::string& said = outcome != nullptr ? *outcome : ignored;
+    said.clear();
+    if (thread == nullptr) {
+        said = "no thread";
+        return false;
+    }
     pid_t id;
     {
         std::unique_lock<std::mutex> lock(thread->mutex);
         thread->started.wait(lock, [thread] { return thread->kernelId != 0; });
         id = thread->kernelId;
     }
-    // Above normal is two steps of the Windows scale; one nice step up is the nearest here.
-    // Threads that have already ended refuse the call, which is harmless.
-    errno = 0;
-    int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(id));
-    if (errno != 0)
+    int nice = 0, policy = 0;
+    if (!ReadScheduling(id, &nice, &policy)) {
+        said = "the thread has ended"; // harmless: nothing is left to raise
         return false;
-    return setpriority(PRIO_PROCESS, static_cast<id_t>(id), nice - 1) == 0;
+    }
+    const int before = nice;
+    if (IsRealTime(policy) || nice <= kRaisedNice) {
+        said = "already " + Describe(nice, policy);
+        return true;
+    }
+    // setpriority first, then rtkit's MakeThreadHighPriority (nice, capped by rtkit's minimum).
+    std::string refusals;
+    if (SDL_LinuxSetThreadPriorityAndPolicy(id, SDL_THREAD_PRIORITY_HIGH, SCHED_OTHER) != 0)
+        refusals = std::string("SDL high priority: ") + SDL_GetError();
+    if (ReadScheduling(id, &nice, &policy) && (IsRealTime(policy) || nice < before)) {
+        said = Describe(nice, policy);
+        return true;
+    }
+    if (LowerWithinRlimit(id, before, &refusals) && ReadScheduling(id, &nice, &policy) &&
+        nice < before) {
+        said = Describe(nice, policy) + " (RLIMIT_NICE)";
+        return true;
+    }
+    said = "stays at " + Describe(before, policy) + ": " + refusals;
+    return false;
 }
 
 void WaitForThreadEnd(Thread* thread) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace host {
 
@@ -24,9 +25,13 @@ struct Thread;
 using ThreadMain = uint32_t (*)(void* arg);
 
 Thread* CreateThread(ThreadMain fn, void* arg, uint32_t* threadId);
-// Asks the system to run the thread above normal priority; false when that is refused (an
-// ordinary user may not raise a thread's priority on Linux): the thread then runs as before.
-bool RaiseThreadPriority(Thread* thread);
+// Asks the system to run the thread above normal priority: SDL's high thread priority (nice -10
+// where the user may, else the desktop's real-time service, rtkit over D-Bus, where one runs),
+// then the lowest nice value RLIMIT_NICE grants. True only when the thread's priority really
+// rose; false when every way was refused (an ordinary user without a real-time service): the
+// thread then runs as before, never lower. `outcome`, when given, receives what the thread got
+// or why each way was refused.
+bool RaiseThreadPriority(Thread* thread, std::string* outcome = nullptr);
 void WaitForThreadEnd(Thread* thread);
 void CloseThread(Thread* thread);
 

@@ -225,6 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{"board_timed", kT, 0, 400, 240, 0, 0, kBoardTimed},
                       HintCase{"board_score", kS, 0, 151, 111, 0, 0, kBoardScore},
                       HintCase{"board_well_done", kT, 0, 400, 240, 0, 1, kBoardWellDone},
+                      HintCase{"board_well_done_score", kS, 0, 400, 240, 0, 1, kBoardWellDone},
+                      // A row arrow on the board, hovered after "well done": only its hint.
+                      HintCase{"well_done_arrow_timed", kT, 12, 200, 240, 0, 1, kSlideTimed},
+                      HintCase{"well_done_arrow_score", kS, 21, 575, 240, 0, 1, kSlideScore},
                       HintCase{"board_timed_over", kT, 0, 400, 240, 1, 0, {}},
                       HintCase{"board_score_over", kS, 0, 400, 240, 1, 1, {}},
                       HintCase{"board_puzzle", kP, 0, 400, 240, 0, 0, kBoardPuzzle},

@@ -11,11 +11,15 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/audio/audio_source.h"
 #include "host/sound.h"
+#include "host/sync.h"
 #include "tests/audio/fixtures.h"
 
 using namespace audio_test;
@@ -107,6 +111,23 @@ void MixerCost(const std::string& effectPath, const std::string& musicPath) {
                 perSecond, perSecond / 10.0);
 }
 
+uint32_t WaitForGo(void* go) {
+    host::WaitForEvent(static_cast<host::Event*>(go), 10000);
+    return 0;
+}
+
+// What the stream thread is given: the same host call on a thread of the same kind.
+std::string StreamThreadPriority() {
+    host::Event* go = host::CreateEvent(nullptr);
+    host::Thread* thread = host::CreateThread(WaitForGo, go, nullptr);
+    std::string outcome;
+    host::RaiseThreadPriority(thread, &outcome);
+    host::SignalEvent(go);
+    host::CloseThread(thread);
+    host::CloseEvent(go);
+    return outcome;
+}
+
 // Counts the halves of a real-time recording that differ from what the refills should have
 // written (the same rule as the streaming tests).
 void Starvation(const std::string& path, const std::vector<int16_t>& pcm, double seconds) {
@@ -155,6 +176,8 @@ void Starvation(const std::string& path, const std::vector<int16_t>& pcm, double
     }
     std::printf("streaming %.0f s with %u busy threads: %zu of %zu halves starved (target 0)\n",
                 seconds, cores, starved, checked);
+    std::printf("the stream thread's priority, as uid %u: %s\n", static_cast<unsigned>(geteuid()),
+                StreamThreadPriority().c_str());
 }
 
 } // namespace

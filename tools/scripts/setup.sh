@@ -6,6 +6,7 @@ tumbalo_packages=(
     g++ cmake ninja-build pkg-config
     libsdl2-dev libsdl2-image-dev libvorbis-dev libcurl4-openssl-dev libdumb1-dev
     libjpeg-dev libtiff-dev libgl-dev libx11-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
+    xdg-utils
 )
 if [ "${TUMBALO_TEST_PACKAGES:-0}" = 1 ]; then
     tumbalo_packages+=(
