@@ -136,7 +136,14 @@ WindowHandle ForegroundWindow() {
         return nullptr;
     if (detail::TheScript().foreground)
         return detail::TheScript().foreground() ? window : nullptr;
-    return SDL_GetKeyboardFocus() == window->sdl ? window : nullptr;
+    if (SDL_GetKeyboardFocus() == window->sdl) {
+        window->hadFocus = true;
+        return window;
+    }
+    // The window system hands a new window the focus some time after it is shown (a fullscreen
+    // one about 200 ms later): until the window has had the focus once, nothing was put in
+    // front of it, and it is in front.
+    return window->hadFocus ? nullptr : window;
 }
 
 WindowHandle DesktopWindow() {
