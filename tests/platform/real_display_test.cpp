@@ -168,6 +168,52 @@ TEST_F(RealHost, FullscreenWindowSitsAtTheCornerOrCentredWhenTheModeIsRefused) {
     }
 }
 
+TEST_F(RealHost, FullscreenClientAreaIsWhereThePointerIsReadOnEveryScreen) {
+    // A 640 x 480 mode is taken where the screen has one; elsewhere the request is refused and
+    // the window covers the middle of the unchanged desktop. Either way the pointer sent from
+    // outside is read in the window's client pixels, and the button with it.
+    struct Case {
+        int screenWidth, screenHeight;
+        bool changed;
+        int left, top;
+    };
+    const Case cases[] = {{640, 480, true, 0, 0}, {800, 600, false, 80, 60},
+                          {1920, 1080, false, 640, 300}};
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(RootSize(&screenWidth, &screenHeight));
+    const Case* found = nullptr;
+    for (const Case& c : cases)
+        if (c.screenWidth == screenWidth && c.screenHeight == screenHeight)
+            found = &c;
+    ASSERT_NE(found, nullptr) << "no case for a " << screenWidth << " x " << screenHeight
+                              << " screen";
+    const Case& c = *found;
+
+    ASSERT_TRUE(Create(false));
+    EXPECT_EQ(host::DisplayModeChanged(), c.changed);
+    EXPECT_EQ(host::ScreenWidth(), c.changed ? 640 : c.screenWidth);
+    EXPECT_EQ(host::ScreenHeight(), c.changed ? 480 : c.screenHeight);
+    const int points[][2] = {{5, 7}, {639, 479}, {320, 240}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(std::to_string(p[0]) + ", " + std::to_string(p[1]));
+        ASSERT_TRUE(Shell("xdotool mousemove " + std::to_string(c.left + p[0]) + " " +
+                          std::to_string(c.top + p[1])));
+        const int x = p[0];
+        EXPECT_TRUE(PumpUntil([x] { return ZPolledInput::PointerX() == x; }))
+            << "read at " << ZPolledInput::PointerX();
+        EXPECT_EQ(ZPolledInput::PointerY(), p[1]);
+    }
+    ASSERT_TRUE(Shell("xdotool mousedown 1"));
+    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::IsLeftButtonHeld(); }));
+    ASSERT_TRUE(Shell("xdotool mouseup 1"));
+    EXPECT_TRUE(PumpUntil([] { return !ZPolledInput::IsLeftButtonHeld(); }));
+
+    delete window_;
+    window_ = nullptr;
+    EXPECT_FALSE(host::DisplayModeChanged());
+    EXPECT_EQ(host::ScreenWidth(), c.screenWidth);
+}
+
 TEST_F(RealHost, FramesEndAtLeast14msApart) {
     ASSERT_TRUE(Create(true));
     ZGameWindow::EndFrame(true);

@@ -61,3 +61,13 @@ bool MoveWindow(const char* title, int x, int y) {
     XCloseDisplay(display);
     return window != 0;
 }
+
+bool RootSize(int* width, int* height) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    *width = DisplayWidth(display, DefaultScreen(display));
+    *height = DisplayHeight(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    return true;
+}

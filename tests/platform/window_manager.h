@@ -5,3 +5,5 @@
 bool ClickCloseBox(const char* title);
 // Moves the window titled title so its top-left corner lies at (x, y), off the screen or not.
 bool MoveWindow(const char* title, int x, int y);
+// The size of the display's root window (the screen as the window system has it now).
+bool RootSize(int* width, int* height);

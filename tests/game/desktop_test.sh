@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# The built game as a player meets it, on an Xvfb display of the test's own:
+#  - quit signals: SIGTERM, SIGINT and SIGHUP, each while the game is paused behind another
+#    client's window and while it runs the logo splash, end it within 200 ms with exit code 0;
+#  - on a screen without a 640 x 480 mode (--screen 800x600x24 and the like) the fullscreen game
+#    sits centred and a click on the menu's quit button, sent with XTest at the real pointer,
+#    hits the button.
+# Usage: desktop_test.sh <built tumbalo> <screen_probe> [--screen WxHxD] [--wm]
+set -euo pipefail
+game=$1
+probe=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+shift 2
+screen=640x480x24
+window_manager=
+while [ $# -gt 0 ]; do
+    case $1 in
+    --screen) screen=$2; shift ;;
+    --wm) window_manager=openbox ;;
+    esac
+    shift
+done
+program_dir=$(cd "$(dirname "$game")" && pwd)
+game=$program_dir/$(basename "$game")
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+work=$(mktemp -d)
+pid= xvfb_pid= other_pid= wm_pid=
+stop() { [ -n "$1" ] && kill "$1" 2>/dev/null || true; }
+cleanup() {
+    stop "$pid"
+    stop "$other_pid"
+    stop "$wm_pid"
+    stop "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 "$screen" -noreset -nolisten tcp 3>"$work/displayfd" 2>/dev/null &
+xvfb_pid=$!
+read -r display_number <"$work/displayfd"
+export DISPLAY=":$display_number"
+screen_w=${screen%%x*}
+rest=${screen#*x}
+screen_h=${rest%%x*}
+if [ -n "$window_manager" ]; then
+    command -v openbox >/dev/null || fail "openbox is not installed (tools/scripts/setup.sh)"
+    openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+        sleep 0.1
+    done
+fi
+
+# A program folder of our own: the executable with the build's assets, fullscreen (no prefs).
+cp "$game" "$work/tumbalo"
+ln -s "$program_dir/gfx" "$work/gfx"
+ln -s "$program_dir/snd" "$work/snd"
+
+window=
+start_game() {
+    (cd "$work" && exec ./tumbalo) &
+    pid=$!
+    window=
+    for _ in $(seq 100); do
+        window=$(xdotool search --name '^TUMBALO - ' 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no game window"
+}
+
+# CPU ticks the game used in half a second: a running game keeps a processor busy (its frame
+# pacing never sleeps); a paused one waits for messages.
+ticks_in_half_a_second() {
+    local a b
+    a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    sleep 0.5
+    b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    echo $((b - a))
+}
+
+# Another client's window takes the keyboard focus.
+cover_game() {
+    xmessage -geometry 200x50+0+0 "another program" 2>/dev/null &
+    other_pid=$!
+    local other=
+    for _ in $(seq 50); do
+        other=$(xdotool search --classname "^xmessage$" 2>/dev/null | head -n 1 || true)
+        [ -n "$other" ] && break
+        sleep 0.1
+    done
+    [ -n "$other" ] || fail "no window of the other client"
+    sleep 0.2
+    if [ -n "$window_manager" ]; then
+        xdotool windowactivate --sync "$other"
+    else
+        xdotool windowfocus --sync "$other"
+    fi
+}
+
+# Sends the signal and waits for the game to end: exit code 0 within the time given (ms).
+signal_and_wait() {
+    local signal=$1 limit=$2 t0 t1 code=0
+    t0=$(date +%s%N)
+    kill -s "$signal" "$pid"
+    local ended=0
+    for _ in $(seq 300); do
+        # Ended: collected by the shell already, or a zombie whose exit code waits.
+        if ! kill -0 "$pid" 2>/dev/null ||
+            [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || echo Z)" = Z ]; then
+            ended=1
+            break
+        fi
+        sleep 0.005
+    done
+    t1=$(date +%s%N)
+    [ "$ended" = 1 ] || fail "$signal: the game did not end"
+    wait "$pid" || code=$?
+    pid=
+    local ms=$(((t1 - t0) / 1000000))
+    [ "$code" = 0 ] || fail "$signal: exit code $code"
+    [ "$ms" -le "$limit" ] || fail "$signal: the game took $ms ms to end (limit $limit ms)"
+    echo "$signal: exit code 0 after $ms ms"
+}
+
+root_size() {
+    xdpyinfo | awk '/dimensions:/ {print $2}'
+}
+
+# Quit signals, a row per case: signal, where the game is when it comes.
+signal_cases=(
+    "TERM paused"
+    "INT paused"
+    "HUP paused"
+    "TERM splash"
+    "INT splash"
+    "HUP splash"
+)
+desktop=$(root_size)
+for row in "${signal_cases[@]}"; do
+    read -r signal where <<<"$row"
+    start_game
+    if [ "$where" = paused ]; then
+        sleep 0.5
+        cover_game
+        sleep 0.3
+        ticks=$(ticks_in_half_a_second)
+        [ "$ticks" -le 5 ] || fail "$signal $where: the game did not pause ($ticks ticks in 0.5 s)"
+    else
+        sleep 0.8 # the splash fades in for about a second and a half
+    fi
+    echo -n "$where: "
+    signal_and_wait "$signal" 200
+    stop "$other_pid"
+    other_pid=
+    [ "$(root_size)" = "$desktop" ] || fail "$signal $where: the screen is $(root_size)"
+done
+
+# A click at the real pointer hits the button under it: the menu's quit button (its centre at
+# (326, 414) of the game's frame) ends the game. Fullscreen on a screen that has no 640 x 480
+# mode, the frame lies centred on the unchanged desktop.
+left=$(((screen_w - 640) / 2))
+top=$(((screen_h - 480) / 2))
+start_game
+xdotool mousemove $((left + 620)) $((top + 20))
+# The menu picture with its buttons at rest: menu.jpg (0, 0)-(256, 128) at (198, 302).
+for try in $(seq 60); do
+    rm -f "$work/screenshot.jpg"
+    xdotool keydown F12
+    sleep 0.1
+    xdotool keyup F12
+    sleep 0.15
+    [ -f "$work/screenshot.jpg" ] &&
+        "$probe" "$work/screenshot.jpg" "$program_dir/gfx/menu.jpg" 0 0 256 128 198 302 \
+            >/dev/null && break
+    [ "$try" -lt 60 ] || fail "menu not seen"
+done
+[ "$(root_size)" = "$desktop" ] || [ "$desktop" = 640x480 ] ||
+    fail "the desktop changed to $(root_size)"
+xdotool mousemove $((left + 326)) $((top + 414))
+sleep 0.1
+xdotool mousedown 1
+sleep 0.2
+xdotool mouseup 1
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the click at ($((left + 326)), $((top + 414))) missed the quit button"
+code=0
+wait "$pid" || code=$?
+pid=
+[ "$code" = 0 ] || fail "exit code $code after the quit button"
+[ "$(root_size)" = "$desktop" ] || fail "the screen is $(root_size) after the game"
+echo "quit button hit at the real pointer on a $desktop screen"
