@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The built game as a player meets it, on an Xvfb display of the test's own:
-#  - quit signals: SIGTERM, SIGINT and SIGHUP, each while the game is paused behind another
-#    client's window and while it runs the logo splash, end it within 200 ms with exit code 0;
-#  - on a screen without a 640 x 480 mode (--screen 800x600x24 and the like) the fullscreen game
-#    sits centred and a click on the menu's quit button, sent with XTest at the real pointer,
-#    hits the button.
+# The built game as a player meets it, on an Xvfb display of the test's own, fullscreen:
+#  - another client's window takes the focus: the game pauses (and, under a window manager, is
+#    minimised); given the focus back it runs again (fullscreen again under a window manager);
+#  - quit signals: SIGTERM, SIGINT and SIGHUP, each while the game is paused, after it came
+#    back and while it runs the logo splash, end it within 200 ms with exit code 0;
+#  - under a window manager (--wm) its close box ends the game from the menu;
+#  - on a screen without a 640 x 480 mode (--screen 800x600x24 and the like) the game sits
+#    centred on the unchanged desktop and a click on the menu's quit button, sent with XTest at
+#    the real pointer, hits the button.
 # Usage: desktop_test.sh <built tumbalo> <screen_probe> [--screen WxHxD] [--wm]
 set -euo pipefail
 game=$1
@@ -104,6 +107,19 @@ cover_game() {
     fi
 }
 
+# Gives the focus back to the game.
+uncover_game() {
+    if [ -n "$window_manager" ]; then
+        xdotool windowactivate --sync "$window"
+    else
+        xdotool windowfocus --sync "$window"
+    fi
+}
+
+net_wm_state() {
+    xprop -id "$window" _NET_WM_STATE 2>/dev/null || true
+}
+
 # Sends the signal and waits for the game to end: exit code 0 within the time given (ms).
 signal_and_wait() {
     local signal=$1 limit=$2 t0 t1 code=0
@@ -138,6 +154,7 @@ signal_cases=(
     "TERM paused"
     "INT paused"
     "HUP paused"
+    "TERM returned"
     "TERM splash"
     "INT splash"
     "HUP splash"
@@ -146,13 +163,26 @@ desktop=$(root_size)
 for row in "${signal_cases[@]}"; do
     read -r signal where <<<"$row"
     start_game
-    if [ "$where" = paused ]; then
+    if [ "$where" != splash ]; then
         sleep 0.5
         cover_game
         sleep 0.3
         ticks=$(ticks_in_half_a_second)
         [ "$ticks" -le 5 ] || fail "$signal $where: the game did not pause ($ticks ticks in 0.5 s)"
-    else
+        if [ -n "$window_manager" ]; then
+            net_wm_state | grep -q _NET_WM_STATE_HIDDEN || fail "not minimised: $(net_wm_state)"
+        fi
+    fi
+    if [ "$where" = returned ]; then
+        uncover_game
+        sleep 0.3
+        ticks=$(ticks_in_half_a_second)
+        [ "$ticks" -ge 20 ] || fail "$signal $where: the game did not run again ($ticks ticks)"
+        if [ -n "$window_manager" ]; then
+            net_wm_state | grep -q _NET_WM_STATE_FULLSCREEN ||
+                fail "not fullscreen again: $(net_wm_state)"
+        fi
+    elif [ "$where" = splash ]; then
         sleep 0.8 # the splash fades in for about a second and a half
     fi
     echo -n "$where: "
@@ -162,6 +192,43 @@ for row in "${signal_cases[@]}"; do
     [ "$(root_size)" = "$desktop" ] || fail "$signal $where: the screen is $(root_size)"
 done
 
+wait_menu() {
+    # The menu picture with its buttons at rest: menu.jpg (0, 0)-(256, 128) at (198, 302).
+    for try in $(seq 60); do
+        rm -f "$work/screenshot.jpg"
+        xdotool keydown F12
+        sleep 0.1
+        xdotool keyup F12
+        sleep 0.15
+        [ -f "$work/screenshot.jpg" ] &&
+            "$probe" "$work/screenshot.jpg" "$program_dir/gfx/menu.jpg" 0 0 256 128 198 302 \
+                >/dev/null && return 0
+    done
+    fail "menu not seen"
+}
+
+wait_exit() {
+    local code=0
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$1"
+    wait "$pid" || code=$?
+    pid=
+    [ "$code" = 0 ] || fail "exit code $code"
+    [ "$(root_size)" = "$desktop" ] || fail "the screen is $(root_size) after the game"
+}
+
+# The close box (the window manager asks the window to close: WM_DELETE_WINDOW).
+if [ -n "$window_manager" ]; then
+    start_game
+    wait_menu
+    wmctrl -c 'TUMBALO - '
+    wait_exit "the close box did not end the game"
+    echo "close box: exit code 0"
+fi
+
 # A click at the real pointer hits the button under it: the menu's quit button (its centre at
 # (326, 414) of the game's frame) ends the game. Fullscreen on a screen that has no 640 x 480
 # mode, the frame lies centred on the unchanged desktop.
@@ -169,18 +236,7 @@ left=$(((screen_w - 640) / 2))
 top=$(((screen_h - 480) / 2))
 start_game
 xdotool mousemove $((left + 620)) $((top + 20))
-# The menu picture with its buttons at rest: menu.jpg (0, 0)-(256, 128) at (198, 302).
-for try in $(seq 60); do
-    rm -f "$work/screenshot.jpg"
-    xdotool keydown F12
-    sleep 0.1
-    xdotool keyup F12
-    sleep 0.15
-    [ -f "$work/screenshot.jpg" ] &&
-        "$probe" "$work/screenshot.jpg" "$program_dir/gfx/menu.jpg" 0 0 256 128 198 302 \
-            >/dev/null && break
-    [ "$try" -lt 60 ] || fail "menu not seen"
-done
+wait_menu
 [ "$(root_size)" = "$desktop" ] || [ "$desktop" = 640x480 ] ||
     fail "the desktop changed to $(root_size)"
 xdotool mousemove $((left + 326)) $((top + 414))
@@ -188,14 +244,5 @@ sleep 0.1
 xdotool mousedown 1
 sleep 0.2
 xdotool mouseup 1
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the click at ($((left + 326)), $((top + 414))) missed the quit button"
-code=0
-wait "$pid" || code=$?
-pid=
-[ "$code" = 0 ] || fail "exit code $code after the quit button"
-[ "$(root_size)" = "$desktop" ] || fail "the screen is $(root_size) after the game"
+wait_exit "the click at ($((left + 326)), $((top + 414))) missed the quit button"
 echo "quit button hit at the real pointer on a $desktop screen"
