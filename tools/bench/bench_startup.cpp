@@ -65,6 +65,10 @@ fs::path MakeProgramFolder(const fs::path& assets, bool windowed) {
     return folder;
 }
 
+// The window's own first frame (black), for the game: the rest of its start-up loads pictures,
+// fonts and effects before the splash's first frame.
+double windowFrameMs = -1;
+
 // The game: start-up as the program does it, up to the splash's first frame (the second buffer
 // swap: the window's own black frame is the first). After it the scripted clock runs ahead so
 // the splash ends at once, and the game shuts down as usual.
@@ -74,8 +78,11 @@ double GameStart(const fs::path& assets, bool windowed, double ageAtMain, Clock:
     const int startSwaps = host::script::SwapCount();
     double firstFrameMs = -1;
     int64_t ahead = 0;
+    windowFrameMs = -1;
     host::script::SetCounter(1000000000, [&] {
         Clock::time_point now = Clock::now();
+        if (windowFrameMs < 0 && host::script::SwapCount() - startSwaps >= 1)
+            windowFrameMs = Ms(now - main) + ageAtMain;
         if (firstFrameMs < 0 && host::script::SwapCount() - startSwaps >= 2)
             firstFrameMs = Ms(now - main);
         if (firstFrameMs >= 0)
@@ -131,6 +138,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no picture was shown (no display?)\n");
         return 1;
     }
-    std::printf("%s %s %.1f\n", argv[1], argv[2], ms);
+    std::printf("%s %s %.1f", argv[1], argv[2], ms);
+    if (game)
+        std::printf(" (window's own first frame %.1f)", windowFrameMs);
+    std::printf("\n");
     return 0;
 }

@@ -8,14 +8,16 @@ bench=$1/tools/bench/bench_startup
 runs=${2:-7}
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 for mode in fullscreen windowed; do
-    game=() peer=()
+    game=() peer=() window=()
     for _ in $(seq "$runs"); do
-        game+=("$("$bench" game "$mode" | awk '{print $3}')")
+        line=$("$bench" game "$mode")
+        game+=("$(echo "$line" | awk '{print $3}')")
+        window+=("$(echo "$line" | sed -n 's/.*first frame \([0-9.]*\).*/\1/p')")
         peer+=("$("$bench" peer "$mode" | awk '{print $3}')")
     done
     g=$(printf '%s\n' "${game[@]}" | median)
     p=$(printf '%s\n' "${peer[@]}" | median)
-    echo "$mode: game ${game[*]} ms; peer ${peer[*]} ms"
+    echo "$mode: game ${game[*]} ms (its window's own black frame ${window[*]}); peer ${peer[*]} ms"
     awk -v g="$g" -v p="$p" -v m="$mode" 'BEGIN {
         printf "%s: median game %.1f ms (%.1f without the splash wait), peer %.1f ms, ratio %.2f\n",
             m, g, g - 25, p, (g - 25) / p }'
