@@ -7,18 +7,23 @@
 #  - under a window manager (--wm) its close box ends the game from the menu;
 #  - on a screen without a 640 x 480 mode (--screen 800x600x24 and the like) the game sits
 #    centred on the unchanged desktop and a click on the menu's quit button, sent with XTest at
-#    the real pointer, hits the button.
-# Usage: desktop_test.sh <built tumbalo> <screen_probe> [--screen WxHxD] [--wm]
+#    the real pointer, hits the button;
+#  - with --add-mode the screen gains a 640 x 480 mode at 75 Hz besides its own: the game takes
+#    it, gives the desktop its mode back when it is paused and when it ends (on a signal too),
+#    and takes its own again when it comes back.
+# Usage: desktop_test.sh <built tumbalo> <screen_probe> [--screen WxHxD] [--wm] [--add-mode]
 set -euo pipefail
 game=$1
 probe=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 shift 2
 screen=640x480x24
 window_manager=
+add_mode=
 while [ $# -gt 0 ]; do
     case $1 in
     --screen) screen=$2; shift ;;
     --wm) window_manager=openbox ;;
+    --add-mode) add_mode=1 ;;
     esac
     shift
 done
@@ -47,9 +52,10 @@ Xvfb -displayfd 3 -screen 0 "$screen" -noreset -nolisten tcp 3>"$work/displayfd"
 xvfb_pid=$!
 read -r display_number <"$work/displayfd"
 export DISPLAY=":$display_number"
-screen_w=${screen%%x*}
-rest=${screen#*x}
-screen_h=${rest%%x*}
+if [ -n "$add_mode" ]; then
+    xrandr --newmode 640x480_75 31.50 640 656 720 840 480 481 484 500 -hsync -vsync
+    xrandr --addmode screen 640x480_75
+fi
 if [ -n "$window_manager" ]; then
     command -v openbox >/dev/null || fail "openbox is not installed (tools/scripts/setup.sh)"
     openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
@@ -160,6 +166,9 @@ signal_cases=(
     "HUP splash"
 )
 desktop=$(root_size)
+# The screen while the game is in front: its own mode where the display has one.
+game_screen=$desktop
+[ -n "$add_mode" ] && game_screen=640x480
 for row in "${signal_cases[@]}"; do
     read -r signal where <<<"$row"
     start_game
@@ -169,6 +178,7 @@ for row in "${signal_cases[@]}"; do
         sleep 0.3
         ticks=$(ticks_in_half_a_second)
         [ "$ticks" -le 5 ] || fail "$signal $where: the game did not pause ($ticks ticks in 0.5 s)"
+        [ "$(root_size)" = "$desktop" ] || fail "paused, the screen is $(root_size)"
         if [ -n "$window_manager" ]; then
             net_wm_state | grep -q _NET_WM_STATE_HIDDEN || fail "not minimised: $(net_wm_state)"
         fi
@@ -178,12 +188,15 @@ for row in "${signal_cases[@]}"; do
         sleep 0.3
         ticks=$(ticks_in_half_a_second)
         [ "$ticks" -ge 20 ] || fail "$signal $where: the game did not run again ($ticks ticks)"
-        if [ -n "$window_manager" ]; then
+        [ "$(root_size)" = "$game_screen" ] || fail "back, the screen is $(root_size)"
+        # A refused mode leaves a plain window centred on the desktop, not a fullscreen one.
+        if [ -n "$window_manager" ] && [ "$game_screen" = 640x480 ]; then
             net_wm_state | grep -q _NET_WM_STATE_FULLSCREEN ||
                 fail "not fullscreen again: $(net_wm_state)"
         fi
     elif [ "$where" = splash ]; then
         sleep 0.8 # the splash fades in for about a second and a half
+        [ "$(root_size)" = "$game_screen" ] || fail "in the splash, the screen is $(root_size)"
     fi
     echo -n "$where: "
     signal_and_wait "$signal" 200
@@ -232,13 +245,12 @@ fi
 # A click at the real pointer hits the button under it: the menu's quit button (its centre at
 # (326, 414) of the game's frame) ends the game. Fullscreen on a screen that has no 640 x 480
 # mode, the frame lies centred on the unchanged desktop.
-left=$(((screen_w - 640) / 2))
-top=$(((screen_h - 480) / 2))
+left=$(((${game_screen%x*} - 640) / 2))
+top=$(((${game_screen#*x} - 480) / 2))
 start_game
 xdotool mousemove $((left + 620)) $((top + 20))
 wait_menu
-[ "$(root_size)" = "$desktop" ] || [ "$desktop" = 640x480 ] ||
-    fail "the desktop changed to $(root_size)"
+[ "$(root_size)" = "$game_screen" ] || fail "in the menu, the screen is $(root_size)"
 xdotool mousemove $((left + 326)) $((top + 414))
 sleep 0.1
 xdotool mousedown 1
