@@ -3,7 +3,8 @@
 #  - another client's window takes the focus: the game pauses (and, under a window manager, is
 #    minimised); given the focus back it runs again (fullscreen again under a window manager);
 #  - quit signals: SIGTERM, SIGINT and SIGHUP, each while the game is paused, after it came
-#    back and while it runs the logo splash, end it within 200 ms with exit code 0;
+#    back, while it runs the logo splash and the menu's fade-out, end it within 200 ms with
+#    exit code 0;
 #  - under a window manager (--wm) its close box ends the game from the menu;
 #  - on a screen without a 640 x 480 mode (--screen 800x600x24 and the like) the game sits
 #    centred on the unchanged desktop and a click on the menu's quit button, sent with XTest at
@@ -155,6 +156,23 @@ root_size() {
     xdpyinfo | awk '/dimensions:/ {print $2}'
 }
 
+wait_menu() {
+    # Away from the buttons, so they are drawn at rest.
+    xdotool mousemove $((left + 620)) $((top + 20))
+    # The menu picture with its buttons at rest: menu.jpg (0, 0)-(256, 128) at (198, 302).
+    for try in $(seq 60); do
+        rm -f "$work/screenshot.jpg"
+        xdotool keydown F12
+        sleep 0.1
+        xdotool keyup F12
+        sleep 0.15
+        [ -f "$work/screenshot.jpg" ] &&
+            "$probe" "$work/screenshot.jpg" "$program_dir/gfx/menu.jpg" 0 0 256 128 198 302 \
+                >/dev/null && return 0
+    done
+    fail "menu not seen"
+}
+
 # Quit signals, a row per case: signal, where the game is when it comes.
 signal_cases=(
     "TERM paused"
@@ -164,15 +182,19 @@ signal_cases=(
     "TERM splash"
     "INT splash"
     "HUP splash"
+    "TERM fade"
 )
 desktop=$(root_size)
 # The screen while the game is in front: its own mode where the display has one.
 game_screen=$desktop
 [ -n "$add_mode" ] && game_screen=640x480
+# Where the game's frame lies on that screen: centred.
+left=$(((${game_screen%x*} - 640) / 2))
+top=$(((${game_screen#*x} - 480) / 2))
 for row in "${signal_cases[@]}"; do
     read -r signal where <<<"$row"
     start_game
-    if [ "$where" != splash ]; then
+    if [ "$where" = paused ] || [ "$where" = returned ]; then
         sleep 0.5
         cover_game
         sleep 0.3
@@ -194,6 +216,13 @@ for row in "${signal_cases[@]}"; do
             net_wm_state | grep -q _NET_WM_STATE_FULLSCREEN ||
                 fail "not fullscreen again: $(net_wm_state)"
         fi
+    elif [ "$where" = fade ]; then
+        # The menu's first button fades the menu out (about a second) into mode select.
+        wait_menu
+        xdotool mousemove $((left + 326)) $((top + 318)) mousedown 1
+        sleep 0.1
+        xdotool mouseup 1
+        sleep 0.3
     elif [ "$where" = splash ]; then
         sleep 0.8 # the splash fades in for about a second and a half
         [ "$(root_size)" = "$game_screen" ] || fail "in the splash, the screen is $(root_size)"
@@ -204,21 +233,6 @@ for row in "${signal_cases[@]}"; do
     other_pid=
     [ "$(root_size)" = "$desktop" ] || fail "$signal $where: the screen is $(root_size)"
 done
-
-wait_menu() {
-    # The menu picture with its buttons at rest: menu.jpg (0, 0)-(256, 128) at (198, 302).
-    for try in $(seq 60); do
-        rm -f "$work/screenshot.jpg"
-        xdotool keydown F12
-        sleep 0.1
-        xdotool keyup F12
-        sleep 0.15
-        [ -f "$work/screenshot.jpg" ] &&
-            "$probe" "$work/screenshot.jpg" "$program_dir/gfx/menu.jpg" 0 0 256 128 198 302 \
-                >/dev/null && return 0
-    done
-    fail "menu not seen"
-}
 
 wait_exit() {
     local code=0
@@ -245,10 +259,7 @@ fi
 # A click at the real pointer hits the button under it: the menu's quit button (its centre at
 # (326, 414) of the game's frame) ends the game. Fullscreen on a screen that has no 640 x 480
 # mode, the frame lies centred on the unchanged desktop.
-left=$(((${game_screen%x*} - 640) / 2))
-top=$(((${game_screen#*x} - 480) / 2))
 start_game
-xdotool mousemove $((left + 620)) $((top + 20))
 wait_menu
 [ "$(root_size)" = "$game_screen" ] || fail "in the menu, the screen is $(root_size)"
 xdotool mousemove $((left + 326)) $((top + 414))
