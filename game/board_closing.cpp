@@ -42,7 +42,8 @@ void ShowPuzzleClosingScreen() {
     gameOver = 1;
     ZGraphic* capture = new ZGraphic;
     capture->CaptureFrontBuffer();
-    while (!ZPolledInput::IsKeyHeld(ZKey::Space) && !ZPolledInput::IsLeftButtonHeld()) {
+    while (!ZPolledInput::IsKeyHeld(ZKey::Space) && !ZPolledInput::IsLeftButtonHeld() &&
+           !ZPlatform::QuitSignalled()) {
         ZGraphic::ResetCamera();
         capture->DrawOpaque(0, 0, 639, 479, 0, 0, false, false);
         DrawClosingPanel();

@@ -92,7 +92,8 @@ bool RunMainLoopPass() {
     ZGraphic* pointer = hoveredButton > 0 ? hoverPointerPicture : pointerPicture;
     pointer->DrawBlended(0, 0, 32, 32, x, y, false, false);
     gameWindow->EndFrame(true);
-    return !gameWindow->IsClosing();
+    // A quit signal ends the game like a closed window, after the frame it came in.
+    return !gameWindow->IsClosing() && !ZPlatform::QuitSignalled();
 }
 
 void RunMainLoop() {

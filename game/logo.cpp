@@ -24,17 +24,20 @@ void DrawLogoFrame(float alpha) {
 
 void RunLogoSplash() {
     float alpha = 0.0f;
-    while (alpha <= 1.0f) {
+    // A quit signal ends the splash early (the program is about to end).
+    while (alpha <= 1.0f && !ZPlatform::QuitSignalled()) {
         DrawLogoFrame(alpha);
         alpha += kAlphaStep;
         gameWindow->EndFrame(true);
     }
     ZPlatform::BusyWait(1000, true);
-    while (alpha > 0.0f) {
+    while (alpha > 0.0f && !ZPlatform::QuitSignalled()) {
         DrawLogoFrame(alpha);
         alpha -= kAlphaStep;
         gameWindow->EndFrame(true);
     }
+    if (ZPlatform::QuitSignalled())
+        return; // the program ends: no menu to load
     screenState = ScreenState::Menu;
     EnterState();
 }

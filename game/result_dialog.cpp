@@ -3,6 +3,7 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/graphic.h"
 #include "engine/platform/game_window.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/polled_input.h"
 #include "game/board.h"
 #include "game/entry.h"
@@ -172,9 +173,10 @@ void RunPass(ResultDialog& dialog) {
 void RunResultDialog() {
     ResultDialog dialog;
     SetUp(dialog);
-    while (!dialog.done)
+    // A quit signal ends the dialog early: nothing was confirmed, so nothing is sent.
+    while (!dialog.done && !ZPlatform::QuitSignalled())
         RunPass(dialog);
     delete dialog.background;
-    if (dialog.highScore)
+    if (dialog.highScore && dialog.done)
         SubmitHighScore(dialog.confirmedName, dialog.gameName);
 }

@@ -266,7 +266,7 @@ void FreeImages() {
 void WaitMouseRelease() {
     do {
         ZGameWindow::PumpOneMessage();
-    } while (ZPolledInput::IsLeftButtonHeld());
+    } while (ZPolledInput::IsLeftButtonHeld() && !ZPlatform::QuitSignalled());
 }
 
 void DrawFrame() {

@@ -70,4 +70,25 @@ bool TimeRendererScene(const PeerScene& scene, int frames, double* frameMs, cons
     return ok;
 }
 
+bool ShowOnePicture(const uint8_t* rgba, int width, int height, bool fullscreen,
+                    const char* title) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    const Uint32 flags = SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    SDL_Window* window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
+    if (window == nullptr)
+        return false;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr)
+        return false;
+    SDL_Texture* picture = MakeTexture(renderer, rgba, width, height, false);
+    if (picture == nullptr)
+        return false;
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    return true;
+}
+
 } // namespace host::bench

@@ -90,6 +90,10 @@ bool real::ChangeDisplaySettings(const DisplaySettings* settings, uint32_t) {
     SDL_DisplayMode closest;
     if (!SDL_GetClosestDisplayMode(DisplayOf(detail::LiveWindow()), &wanted, &closest))
         return false;
+    // Only the size asked for will do: the game draws its frame at that size from the screen's
+    // corner, and a bigger mode would leave it off-centre with the pointer read from elsewhere.
+    if (closest.w != wanted.w || closest.h != wanted.h)
+        return false;
     if (frequencyNamed && closest.refresh_rate != wanted.refresh_rate)
         return false;
     gGameMode = closest;

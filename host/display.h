@@ -1,7 +1,8 @@
 #pragma once
 // Display settings: the mode in force, and temporary changes to a fullscreen mode and back.
-// A full request (width and height named) switches the game's window to the closest mode to
-// the size asked for; a frequency named in it must be met by that mode. A request that names
+// A full request (width and height named) switches the game's window to a mode of exactly the
+// size asked for (refused when the display has none); a frequency named in it must be met by
+// that mode. A request that names
 // no size (only the colour depth) cannot be met here: the desktop's depth does not change on
 // this window system, and the request is refused. A request equal to the desktop's own mode
 // leaves fullscreen.

@@ -19,6 +19,7 @@ struct host::WindowObject {
     int clientWidth = 0;
     int clientHeight = 0;
     bool active = true;
+    bool hadFocus = false; // the window has had the keyboard focus at least once
     bool readableByWindowSystem = false;
     std::vector<uint8_t> frontCopy;
     bool frontCopyCurrent = false; // frontCopy holds the frame of the last swap

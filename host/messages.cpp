@@ -1,5 +1,9 @@
 #include "host/host_state.h"
+#include "host/system.h"
 #include "host/window.h"
+
+#include <X11/Xlib.h>
+#include <poll.h>
 
 #include <deque>
 
@@ -18,11 +22,6 @@ bool Translate(const SDL_Event& event, Message* message) {
     detail::WindowObject* window = detail::LiveWindow();
     if (!window)
         return false;
-    if (event.type == SDL_QUIT) {
-        // An interrupt from the terminal closes the game like its close box.
-        *message = Message{window, kMsgClose, 0, 0};
-        return true;
-    }
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window->sdl))
         return false;
     switch (event.window.event) {
@@ -34,6 +33,7 @@ bool Translate(const SDL_Event& event, Message* message) {
         // A window is active from its creation on (its first activation happens while it is
         // being made); later changes of the focus become activation messages.
         const bool active = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        window->hadFocus = true;
         if (active == window->active)
             return false;
         window->active = active;
@@ -51,6 +51,20 @@ bool TakePosted(Message* message) {
     *message = Posted().front();
     Posted().pop_front();
     return true;
+}
+
+// Sleeps until the window system has something for us, a quit signal arrives, or the slice
+// has passed. With an X11 connection both wake the poll at once; elsewhere SDL waits alone.
+void WaitForWindowSystem(detail::WindowObject* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) {
+        SDL_WaitEventTimeout(nullptr, kWaitSliceMs);
+        return;
+    }
+    pollfd fds[2] = {{ConnectionNumber(info.info.x11.display), POLLIN, 0},
+                     {QuitSignalFd(), POLLIN, 0}};
+    poll(fds, fds[1].fd >= 0 ? 2 : 1, kWaitSliceMs);
 }
 
 bool PollWindowSystem(Message* message) {
@@ -75,11 +89,13 @@ bool PeekMessage(Message* message) {
 
 bool real::GetMessage(Message* message) {
     Message taken;
-    if (!TakePosted(&taken) && !PollWindowSystem(&taken) && detail::LiveWindow()) {
-        // Any window-system event, or a slice without one, ends the wait with an empty
-        // message when it makes no message itself, so the caller can look at the focus again.
-        SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, kWaitSliceMs) || !Translate(event, &taken))
+    if (!TakePosted(&taken) && !PollWindowSystem(&taken) && detail::LiveWindow() &&
+        !QuitSignalled()) {
+        // Any window-system event, a quit signal or a slice without either ends the wait with
+        // an empty message when it makes no message itself, so the caller can look at the
+        // focus (and the signal) again.
+        WaitForWindowSystem(detail::LiveWindow());
+        if (!PollWindowSystem(&taken))
             taken = Message{};
     }
     if (message)

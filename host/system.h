@@ -1,6 +1,6 @@
 #pragma once
-// Process services: the program's own file name, the operating-system version, and opening a
-// file or web address with the program the desktop has registered for it.
+// Process services: the program's own file name, the operating-system version, opening a file
+// or web address with the program the desktop has registered for it, and the quit signals.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,5 +27,16 @@ bool GetVersionEx(VersionInfo* info);
 // Hands target to xdg-open (no shell: the target is one argument) and does not wait for it.
 // "Maximised" cannot be asked of the opened program and is ignored. False when nothing ran.
 bool ShellOpen(const char* target, bool maximised);
+
+// SIGTERM, SIGINT and SIGHUP ask the program to quit: once the handlers are installed, each of
+// them only marks the request (and wakes a blocking message wait), and the program ends through
+// its own shutdown. SDL's own SIGINT/SIGTERM handlers are switched off, so nothing else turns
+// these signals into events. Installing again does nothing.
+void InstallQuitSignalHandlers();
+// True once one of those signals arrived; stays true. Safe to call from any thread.
+bool QuitSignalled();
+// The read end of a pipe that becomes readable when a quit signal arrives (-1 before the
+// handlers are installed), for waits that block in poll().
+int QuitSignalFd();
 
 } // namespace host

@@ -1,6 +1,8 @@
 #include "host/window.h"
 #include "host/host_state.h"
 
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -28,6 +30,18 @@ void PrepareGLAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+// Takes the window off the screen before it is destroyed. Leaving fullscreen, SDL waits up to
+// 100 ms for a window manager to resize a window that is still shown (and the full 100 ms when
+// nothing changes: without a window manager, or when the game's mode is the desktop's size);
+// an unshown window leaves fullscreen at once, so the program can end promptly.
+void Unmap(SDL_Window* sdl) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XUnmapWindow(info.info.x11.display, info.info.x11.window);
+    XSync(info.info.x11.display, False);
 }
 } // namespace
 
@@ -103,6 +117,7 @@ bool DestroyWindow(WindowHandle window) {
     if (!detail::IsLive(window))
         return false;
     window->procedure(window, kMsgDestroy, 0, 0);
+    Unmap(window->sdl);
     SDL_DestroyWindow(window->sdl);
     detail::RemoveLive(window);
     delete window;
@@ -134,7 +149,14 @@ WindowHandle real::ForegroundWindow() {
     WindowObject* window = detail::LiveWindow();
     if (!window)
         return nullptr;
-    return SDL_GetKeyboardFocus() == window->sdl ? window : nullptr;
+    if (SDL_GetKeyboardFocus() == window->sdl) {
+        window->hadFocus = true;
+        return window;
+    }
+    // The window system hands a new window the focus some time after it is shown (a fullscreen
+    // one about 200 ms later): until the window has had the focus once, nothing was put in
+    // front of it, and it is in front.
+    return window->hadFocus ? nullptr : window;
 }
 
 WindowHandle DesktopWindow() {

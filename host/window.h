@@ -69,8 +69,9 @@ void SetWindowText(WindowHandle window, const char* text);
 void ShowWindow(WindowHandle window, int command);
 void UpdateWindow(WindowHandle window);
 
-// The window in front: the game's window while it has the keyboard focus, else null (another
-// program's window). The desktop window is never in front.
+// The window in front: the game's window while it has the keyboard focus, or before it has had
+// the focus at all (a new window that nothing has covered); else null (another program's
+// window). The desktop window is never in front.
 WindowHandle ForegroundWindow();
 WindowHandle DesktopWindow();
 

@@ -2,6 +2,7 @@
 #include "engine/platform/platform.h"
 
 #include "host/clock.h"
+#include "host/system.h"
 
 int32_t gHasPerformanceCounter = 0;
 int64_t gCounterFrequency = 0;
@@ -31,7 +32,8 @@ void ZPlatform::BusyWait(int32_t milliseconds, bool pumpMessages) {
     for (;;) {
         if (pumpMessages)
             ZGameWindow::PumpOneMessage();
-        if (elapsed >= milliseconds)
+        // A quit signal cuts the wait short: the program is about to end.
+        if (elapsed >= milliseconds || host::QuitSignalled())
             return;
         elapsed = static_cast<int32_t>(NowMilliseconds() - start);
         if (elapsed < 0)

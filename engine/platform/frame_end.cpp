@@ -1,10 +1,12 @@
 #include "engine/graphics/graphic.h"
 #include "engine/platform/game_window.h"
 #include "engine/platform/platform.h"
+#include "host/system.h"
 
 namespace {
 // While another window is in front: handle messages as they come, blocking, until the game's
-// window is in front again or is gone.
+// window is in front again or is gone, or a quit signal came (the program is to end: the wait
+// must not hold its shutdown until the user comes back).
 void WaitWhileInactive() {
     host::Message message;
     for (;;) {
@@ -12,7 +14,8 @@ void WaitWhileInactive() {
             host::TranslateMessage(&message);
             host::DispatchMessage(&message);
         }
-        if (host::ForegroundWindow() == gWindowHandle || !host::IsWindow(gWindowHandle))
+        if (host::ForegroundWindow() == gWindowHandle || !host::IsWindow(gWindowHandle) ||
+            host::QuitSignalled())
             return;
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/graphics/graphic.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/polled_input.h"
+#include "host/system.h"
 
 #include <GL/gl.h>
 
@@ -28,6 +29,9 @@ ZGameWindow::ZGameWindow() {
     gFullscreen = 0;
     gWindowClosing = 0;
     ZPlatform::InitClock();
+    // Before the window system starts: a quit signal must end the game through its shutdown
+    // (the desktop's mode and pointer given back), wherever the game is waiting.
+    host::InstallQuitSignalHandlers();
 }
 
 ZGameWindow::~ZGameWindow() {

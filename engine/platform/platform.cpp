@@ -67,3 +67,7 @@ void ZPlatform::ShowMessageBox(const char* title, const char* text) {
 void ZPlatform::OpenExternally(const char* target, bool maximised) {
     host::ShellOpen(target, maximised);
 }
+
+bool ZPlatform::QuitSignalled() {
+    return host::QuitSignalled();
+}

@@ -21,6 +21,9 @@ class ZPlatform {
     static void InitClock();
     static uint32_t NowMilliseconds();
     static void OpenExternally(const char* target, bool maximised);
+    // True once the program was asked to quit by a signal (SIGTERM, SIGINT, SIGHUP). The
+    // game's modal sequences end early on it and its main loop ends after the frame.
+    static bool QuitSignalled();
 };
 
 // The log-file set: four channels (infos, errors, fatals, debug), each an enabled flag and an

@@ -52,7 +52,7 @@ bool ZPolledInput::IsKeyHeld(ZKey key) {
 }
 
 void ZPolledInput::WaitKeyUp(ZKey key) {
-    while (IsKeyHeld(key)) {
+    while (IsKeyHeld(key) && !host::QuitSignalled()) {
     }
 }
 

@@ -87,6 +87,8 @@ TEST_F(RealHost, WindowedCreateSucceedsAndShowsItsFrames) {
 TEST_F(RealHost, AWindowPartlyOffTheScreenStillShowsItsLastFrame) {
     // The window system keeps no image of what lies off the screen: the frames shown while the
     // window reaches beyond it are served all the same.
+    if (WindowManagerRuns())
+        GTEST_SKIP() << "the window manager decides where a window may go";
     ASSERT_TRUE(Create(true, 320, 240));
     ASSERT_TRUE(MoveWindow(kTitle, -100, 300));
     ASSERT_TRUE(Shell("xdotool mousemove 0 0"));
@@ -168,6 +170,52 @@ TEST_F(RealHost, FullscreenWindowSitsAtTheCornerOrCentredWhenTheModeIsRefused) {
     }
 }
 
+TEST_F(RealHost, FullscreenClientAreaIsWhereThePointerIsReadOnEveryScreen) {
+    // A 640 x 480 mode is taken where the screen has one; elsewhere the request is refused and
+    // the window covers the middle of the unchanged desktop. Either way the pointer sent from
+    // outside is read in the window's client pixels, and the button with it.
+    struct Case {
+        int screenWidth, screenHeight;
+        bool changed;
+        int left, top;
+    };
+    const Case cases[] = {
+        {640, 480, true, 0, 0}, {800, 600, false, 80, 60}, {1920, 1080, false, 640, 300}};
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(RootSize(&screenWidth, &screenHeight));
+    const Case* found = nullptr;
+    for (const Case& c : cases)
+        if (c.screenWidth == screenWidth && c.screenHeight == screenHeight)
+            found = &c;
+    ASSERT_NE(found, nullptr) << "no case for a " << screenWidth << " x " << screenHeight
+                              << " screen";
+    const Case& c = *found;
+
+    ASSERT_TRUE(Create(false));
+    EXPECT_EQ(host::DisplayModeChanged(), c.changed);
+    EXPECT_EQ(host::ScreenWidth(), c.changed ? 640 : c.screenWidth);
+    EXPECT_EQ(host::ScreenHeight(), c.changed ? 480 : c.screenHeight);
+    const int points[][2] = {{5, 7}, {639, 479}, {320, 240}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(std::to_string(p[0]) + ", " + std::to_string(p[1]));
+        ASSERT_TRUE(Shell("xdotool mousemove " + std::to_string(c.left + p[0]) + " " +
+                          std::to_string(c.top + p[1])));
+        const int x = p[0];
+        EXPECT_TRUE(PumpUntil([x] { return ZPolledInput::PointerX() == x; }))
+            << "read at " << ZPolledInput::PointerX();
+        EXPECT_EQ(ZPolledInput::PointerY(), p[1]);
+    }
+    ASSERT_TRUE(Shell("xdotool mousedown 1"));
+    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::IsLeftButtonHeld(); }));
+    ASSERT_TRUE(Shell("xdotool mouseup 1"));
+    EXPECT_TRUE(PumpUntil([] { return !ZPolledInput::IsLeftButtonHeld(); }));
+
+    delete window_;
+    window_ = nullptr;
+    EXPECT_FALSE(host::DisplayModeChanged());
+    EXPECT_EQ(host::ScreenWidth(), c.screenWidth);
+}
+
 TEST_F(RealHost, FramesEndAtLeast14msApart) {
     ASSERT_TRUE(Create(true));
     ZGameWindow::EndFrame(true);
@@ -206,18 +254,32 @@ TEST_F(RealHost, KeysFromOutsideAreSeenWhileHeld) {
 }
 
 TEST_F(RealHost, PointerAndButtonFromOutside) {
-    // A small window sits centred: (160, 120) on the 640 x 480 screen.
+    // A small window sits centred: (160, 120) on the 640 x 480 screen. A window manager puts
+    // its frame there, and the client area inside the frame.
     ASSERT_TRUE(Create(true, 320, 240));
-    ASSERT_TRUE(Shell("xdotool mousemove 200 150"));
-    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::PointerX() == 40; }));
+    ASSERT_TRUE(PumpUntil([] { return host::ForegroundWindow() == gWindowHandle; }));
+    int left = 0, top = 0;
+    ASSERT_TRUE(ClientOrigin(kTitle, &left, &top));
+    if (!WindowManagerRuns()) {
+        EXPECT_EQ(left, 160);
+        EXPECT_EQ(top, 120);
+    }
+    const auto moveTo = [](int x, int y) {
+        return Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
+    };
+    ASSERT_TRUE(moveTo(left + 40, top + 30));
+    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::PointerX() == 40; }))
+        << "read at " << ZPolledInput::PointerX();
     EXPECT_EQ(ZPolledInput::PointerY(), 30);
     // Outside the window: negative, not clamped.
-    ASSERT_TRUE(Shell("xdotool mousemove 10 20"));
-    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::PointerX() == -150; }));
+    ASSERT_TRUE(moveTo(left - 150, top - 100));
+    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::PointerX() == -150; }))
+        << "read at " << ZPolledInput::PointerX();
     EXPECT_EQ(ZPolledInput::PointerY(), -100);
 
     EXPECT_FALSE(ZPolledInput::IsLeftButtonHeld());
-    ASSERT_TRUE(Shell("xdotool mousemove 200 150 mousedown 1"));
+    ASSERT_TRUE(moveTo(left + 40, top + 30));
+    ASSERT_TRUE(Shell("xdotool mousedown 1"));
     EXPECT_TRUE(PumpUntil([] { return ZPolledInput::IsLeftButtonHeld(); }));
     ASSERT_TRUE(Shell("xdotool mouseup 1"));
     EXPECT_TRUE(PumpUntil([] { return !ZPolledInput::IsLeftButtonHeld(); }));

@@ -61,3 +61,45 @@ bool MoveWindow(const char* title, int x, int y) {
     XCloseDisplay(display);
     return window != 0;
 }
+
+bool RootSize(int* width, int* height) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    *width = DisplayWidth(display, DefaultScreen(display));
+    *height = DisplayHeight(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    return true;
+}
+
+bool WindowManagerRuns() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool runs =
+        check != 0 &&
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                           &type, &format, &items, &after, &data) == Success &&
+        items > 0;
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return runs;
+}
+
+bool ClientOrigin(const char* title, int* x, int* y) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window window = FindByTitle(display, DefaultRootWindow(display), title);
+    Window child = 0;
+    const bool found = window && XTranslateCoordinates(display, window, DefaultRootWindow(display),
+                                                       0, 0, x, y, &child);
+    XCloseDisplay(display);
+    return found;
+}

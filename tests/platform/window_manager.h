@@ -1,7 +1,14 @@
-// Plays the window manager's part where the test display has none: the close box, moving.
+// Plays the window manager's part where the test display has none: the close box, moving; and
+// what the window system says of the windows (a window manager may run, TUMBALO_TEST_WM).
 #pragma once
 
 // Sends the close request (WM_DELETE_WINDOW) to the top-level window titled title.
 bool ClickCloseBox(const char* title);
 // Moves the window titled title so its top-left corner lies at (x, y), off the screen or not.
 bool MoveWindow(const char* title, int x, int y);
+// The size of the display's root window (the screen as the window system has it now).
+bool RootSize(int* width, int* height);
+// True while a window manager runs on the display (it names itself on the root window).
+bool WindowManagerRuns();
+// Where the client area of the window titled title lies on the screen.
+bool ClientOrigin(const char* title, int* x, int* y);
