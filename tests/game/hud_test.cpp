@@ -218,10 +218,19 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{"slide_score", kS, 16, 640, 0, 0, 0, kSlideScore},
                       HintCase{"slide_puzzle", kP, 25, 640, 0, 0, 0, kSlidePuzzle},
                       HintCase{"options_area", kT, 0, 100, 200, 0, 0, kOptionsArea},
+                      HintCase{"options_corner", kT, 0, 16, 111, 0, 0, kOptionsArea},
+                      HintCase{"options_far_corner", kT, 0, 149, 299, 0, 0, kOptionsArea},
+                      HintCase{"options_left_edge", kT, 0, 15, 200, 0, 0, {}},
                       HintCase{"options_edge", kT, 0, 150, 200, 0, 0, {}},
+                      HintCase{"options_top_edge", kT, 0, 100, 110, 0, 0, {}},
+                      HintCase{"options_bottom_edge", kT, 0, 100, 300, 0, 0, {}},
                       HintCase{"counter_puzzle", kP, 0, 300, 30, 0, 0, kCounterPuzzle},
                       HintCase{"counter_balls", kS, 0, 499, 49, 0, 0, kCounterBalls},
+                      HintCase{"counter_corner", kP, 0, 271, 11, 0, 0, kCounterPuzzle},
                       HintCase{"counter_edge", kS, 0, 500, 30, 0, 0, {}},
+                      HintCase{"counter_left_edge", kS, 0, 270, 30, 0, 0, {}},
+                      HintCase{"counter_top_edge", kP, 0, 300, 10, 0, 0, {}},
+                      HintCase{"counter_bottom_edge", kP, 0, 300, 50, 0, 0, {}},
                       HintCase{"board_timed", kT, 0, 400, 240, 0, 0, kBoardTimed},
                       HintCase{"board_score", kS, 0, 151, 111, 0, 0, kBoardScore},
                       HintCase{"board_well_done", kT, 0, 400, 240, 0, 1, kBoardWellDone},
@@ -230,7 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{"board_puzzle", kP, 0, 400, 240, 0, 0, kBoardPuzzle},
                       HintCase{"board_puzzle_over", kP, 0, 400, 240, 1, 0, kBoardPuzzle},
                       HintCase{"board_puzzle_hovered", kP, 12, 400, 240, 0, 0, kSlidePuzzle},
-                      HintCase{"board_edge", kT, 0, 600, 240, 0, 0, {}}),
+                      HintCase{"board_far_corner", kT, 0, 599, 399, 0, 0, kBoardTimed},
+                      HintCase{"board_edge", kT, 0, 600, 240, 0, 0, {}},
+                      HintCase{"board_left_edge", kS, 0, 150, 240, 0, 0, {}},
+                      HintCase{"board_top_edge", kP, 0, 400, 110, 0, 0, {}},
+                      HintCase{"board_bottom_edge", kT, 0, 400, 400, 0, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HudTest, PraiseLineShowsWhileWellDoneInTheBallModes) {
@@ -582,21 +595,38 @@ TEST_F(TutorialTest, PageChangeSoundsInItsWindowOnlyWhileTheArrowsShow) {
     }
 }
 
-TEST_F(TutorialTest, InputPassIsDeadWhileItRuns) {
+TEST_F(TutorialTest, InputPassAndPointerSampleAreDeadWhileItRuns) {
     StartAt(1000);
     mouseX = 11;
     mouseY = 22;
     mouseClicked = 1;
     hoveredButton = 0;
     sfxVolume = 80;
-    Point(60, 158); // over the effects bar, button held
+    Point(60, 158); // over the effects bar and the options area, button held
     Press(true);
     HandleInput();
     EXPECT_EQ(mouseX, 11);
     EXPECT_EQ(mouseY, 22);
     EXPECT_EQ(hoveredButton, 0);
     EXPECT_EQ(sfxVolume, 80);
+    // The display keeps the sample of the press too, so no area hint shows.
+    Canvas shown = RenderHud();
+    EXPECT_EQ(mouseX, 11);
+    EXPECT_EQ(mouseY, 22);
+    Canvas expected;
+    Hints(expected, kPage1);
+    ExpectRegion(shown, expected, kHintArea, "tutorial_over_options");
     Press(false);
+}
+
+TEST_F(TutorialTest, TimedClockRunsWhileItRuns) {
+    gameMode = kT;
+    StartAt(12000);
+    timeLeft = 300;
+    clockTimer = now - 1001;
+    RenderHud();
+    EXPECT_EQ(timeLeft, 299);
+    EXPECT_EQ(clockTimer, now);
 }
 
 TEST_F(TutorialTest, ButtonStartsItWithClickThenClearOnRelease) {
