@@ -627,6 +627,21 @@ TEST_F(PlayFrameTest, ClearingTheLastLevelShowsTheClosingScreen) {
     EXPECT_EQ(puzzleLevel, 16);
     EXPECT_EQ(gameOver, 1);
     EXPECT_TRUE(Played(levelupSound));
+    // It does not come back on the frames that follow: a play frame ends no frame of its
+    // own, so a swap means the closing screen ran again (the button then ends it).
+    ticking = true;
+    const int swaps = host::script::SwapCount();
+    host::script::SetKeyPoll([swaps] {
+        if (host::script::SwapCount() > swaps)
+            host::script::SetLeftButton(true);
+    });
+    for (int frame = 0; frame < 10; ++frame)
+        Frame();
+    host::script::SetKeyPoll(nullptr);
+    host::script::SetLeftButton(false);
+    EXPECT_EQ(host::script::SwapCount(), swaps);
+    EXPECT_EQ(puzzleLevel, 16);
+    EXPECT_EQ(gameOver, 1);
 }
 
 TEST_F(PlayFrameTest, ALevelClearedWhileTheBoardTurnsIsReplacedAndTheTurnGoesOn) {
