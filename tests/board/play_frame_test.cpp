@@ -555,16 +555,28 @@ TEST_F(PlayFrameTest, ARightSlideCutsTheWrappedBallAtBothEdges) {
         ASSERT_NE(ColourAt(x, y), 5) << "nothing of the wrapped ball at the right, x " << x;
 }
 
-TEST_F(PlayFrameTest, TheRowArrowsAreDrawnAtSevenTenthsOverTheBackground) {
+TEST_F(PlayFrameTest, TheRowArrowsAreDrawnAtSevenTenthsAndTheHoveredOneOpaqueOverThem) {
     gameMode = GameMode::Puzzle;
-    Frame();
-    // Row 0's left arrow: source (320, 8)-(352, 41) at (190, 87); the picture is solid there.
-    const uint32_t pixel = ScreenPixel(200, 100);
-    EXPECT_NEAR(static_cast<int>(pixel >> 16), 140, 2);
-    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 70, 2);
-    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 35, 2);
-    // The strips behind it are drawn opaque (black in this picture), the arrow blended on top.
-    EXPECT_EQ(ScreenPixel(200, 130) & 0xFFFFFF, 0u) << "below the arrow's 33 rows";
+    FullBoardWithoutLines();
+    // Row 0's left arrow: source (320, 8)-(352, 41) at (190, 87); the picture is solid there,
+    // (200, 100, 50). Button 8's highlight is the same piece, drawn opaque over it.
+    struct Case {
+        int16_t hovered;
+        int red;
+        int green;
+        int blue;
+    };
+    const Case cases[] = {{0, 140, 70, 35}, {17, 140, 70, 35}, {8, 200, 100, 50}};
+    for (const Case& c : cases) {
+        hoveredButton = c.hovered;
+        Frame();
+        const uint32_t pixel = ScreenPixel(200, 100);
+        EXPECT_NEAR(static_cast<int>(pixel >> 16), c.red, 2) << c.hovered;
+        EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), c.green, 2) << c.hovered;
+        EXPECT_NEAR(static_cast<int>(pixel & 0xFF), c.blue, 2) << c.hovered;
+        // The strips behind it are drawn opaque (black in this picture).
+        EXPECT_EQ(ScreenPixel(200, 130) & 0xFFFFFF, 0u) << "below the arrow's 33 rows";
+    }
 }
 
 TEST_F(PlayFrameTest, AMissingLevelGoesBackToTheMenuWithoutCountingAsDone) {

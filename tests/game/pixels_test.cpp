@@ -27,6 +27,33 @@ namespace {
 constexpr int kTolerance = 4;
 constexpr int kAllowedPixels = 40;
 
+// A button's highlight piece as the screens' button tables give it.
+struct Highlight {
+    int slot;
+    int srcX;
+    int srcY;
+    int width;
+    int height;
+    int dstX;
+    int dstY;
+};
+
+// Menu buttons 1, 3 and 4 (index 0 and 2 unused: button 2 goes by the difficulty).
+constexpr Highlight kMenuHighlights[] = {{},
+                                         {3, 0, 128, 256, 32, 198, 302},
+                                         {},
+                                         {3, 0, 192, 256, 32, 198, 366},
+                                         {3, 0, 224, 256, 32, 198, 398}};
+// Menu button 2 for difficulty 1, 2 and 3.
+constexpr Highlight kDifficultyHighlights[] = {
+    {3, 0, 162, 256, 32, 198, 336}, {7, 256, 48, 256, 16, 198, 346}, {7, 0, 48, 256, 16, 198, 346}};
+// Mode-select buttons 1 to 4.
+constexpr Highlight kSelectHighlights[] = {{},
+                                           {5, 158, 69, 354, 42, 220, 64},
+                                           {5, 158, 179, 354, 42, 220, 183},
+                                           {5, 158, 292, 354, 38, 220, 305},
+                                           {5, 0, 471, 512, 31, 70, 435}};
+
 class PixelTest : public ShellTest {
   protected:
     void SetUp() override {
@@ -38,10 +65,9 @@ class PixelTest : public ShellTest {
         canvas.Blend(ReadPicture(hovered ? hoverPointerPicture : pointerPicture), 0, 0, 32, 32, x,
                      y);
     }
-    void AddHighlight(Canvas& canvas, int index) {
-        const Button& b = buttons[index];
-        canvas.Opaque(ReadPicture(imageSlots[b.imageSlot].picture), b.srcX, b.srcY,
-                      b.srcX + b.width, b.srcY + b.height, b.dstX, b.dstY);
+    void AddHighlight(Canvas& canvas, const Highlight& h) {
+        canvas.Opaque(ReadPicture(imageSlots[h.slot].picture), h.srcX, h.srcY, h.srcX + h.width,
+                      h.srcY + h.height, h.dstX, h.dstY);
     }
     void BigText(Canvas& canvas, const char* text, int xLeft, int xRight, int y) {
         canvas.TextCentred(ReadPicture(bigFont->GetPicture()), bigFontGlyphs, text, xLeft, xRight,
@@ -134,8 +160,10 @@ TEST_P(MenuPixelTest, MatchesTheLayout) {
         BigText(expected, texts[c.hovered - 1], 0, 640, 455);
     const Picture logo = ReadPicture(imageSlots[1].picture);
     expected.Opaque(logo, 0, 0, logo.width, logo.height, 295, 20);
-    if (c.hovered > 0)
-        AddHighlight(expected, c.hovered);
+    if (c.hovered == 2)
+        AddHighlight(expected, kDifficultyHighlights[c.difficulty - 1]);
+    else if (c.hovered > 0)
+        AddHighlight(expected, kMenuHighlights[c.hovered]);
     AddPointer(expected, c.x, c.y, c.hovered > 0);
     ExpectShown(expected, std::string("menu_") + c.name);
 }
@@ -215,7 +243,7 @@ TEST_P(SelectPixelTest, MatchesTheLayout) {
         BigText(expected, lines[c.hovered - 1][1], 160, 640, 120 * c.hovered + 20);
     }
     if (c.hovered > 0)
-        AddHighlight(expected, c.hovered);
+        AddHighlight(expected, kSelectHighlights[c.hovered]);
     AddPointer(expected, c.x, c.y, c.hovered > 0);
     ExpectShown(expected, std::string("select_") + c.name);
 }
@@ -244,6 +272,49 @@ TEST_F(PixelTest, ModeSelectTitleBAtFullSize) {
     expected.Blend(select, 70, 330, 445, 384, 145, 2);
     EXPECT_LE(shell_test::CountDifferences(shown, expected, kTolerance, 140, 0, 530, 60),
               kAllowedPixels);
+}
+
+// The closing screen of the puzzle mode, over the last frame shown: the panel from the play
+// picture and its three lines, centred by hand from the small font's advances.
+TEST_F(PixelTest, ClosingScreenShowsItsPanelAndLinesOverTheLastFrame) {
+    ASSERT_TRUE(StartGameToMenu());
+    screenState = ScreenState::Play;
+    EnterState();
+    gameMode = GameMode::Puzzle;
+    puzzleLevel = 16;
+    const Canvas before = Canvas::Shown();
+    const int start = host::script::SwapCount();
+    bool captured = false;
+    Canvas shown;
+    onClockRead = [&] {
+        if (captured || host::script::SwapCount() - start != 2)
+            return;
+        captured = true;
+        shown = Canvas::Shown();
+        Press(true);
+    };
+    SetupBoard();
+    onClockRead = nullptr;
+    Press(false);
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(gameOver, 1);
+
+    Canvas expected = before;
+    const Picture play = ReadPicture(imageSlots[6].picture);
+    for (int x = 240; x <= 480; x += 60)
+        expected.Blend(play, 386, 395, 446, 495, x, 192);
+    expected.Blend(play, 358, 395, 386, 495, 212, 192);
+    expected.Blend(play, 446, 395, 473, 495, 540, 192);
+    const Picture small = ReadPicture(smallFont->GetPicture());
+    expected.Text(small, smallFontGlyphs, "WELL DONE", 351, 198);
+    expected.Text(small, smallFontGlyphs, "You've finished all the 15 puzzle levels!", 249, 230);
+    expected.Text(small, smallFontGlyphs, "You're truly a master of Tumbalo.", 265, 250);
+    int differences = shell_test::CountDifferences(shown, expected, kTolerance, 0, 0, 639, 479);
+    EXPECT_LE(differences, kAllowedPixels);
+    if (differences > kAllowedPixels) {
+        shown.SavePpm("closing_shown.ppm");
+        expected.SavePpm("closing_expected.ppm");
+    }
 }
 
 } // namespace
