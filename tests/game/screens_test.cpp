@@ -7,6 +7,7 @@
 #include "game/entry.h"
 #include "game/menu.h"
 #include "game/mode_select.h"
+#include "game/options.h"
 #include "game/play_frame.h"
 #include "game/screens.h"
 #include "game/sound_set.h"
@@ -294,6 +295,27 @@ TEST_F(ScreensTest, ModeButtonsChooseTheModeAndButtonFourGoesBack) {
     EXPECT_EQ(musicSlots[2], nullptr);
 }
 
+TEST_F(ScreensTest, EachScreenWithMusicLoopsItsTrackAndHandsTheOptionsToTheMasterLevels) {
+    ASSERT_TRUE(StartGameToMenu());
+    sfxVolume = 21;
+    musicVolume = 12;
+    for (ScreenState state : {ScreenState::ModeSelect, ScreenState::Play, ScreenState::Menu}) {
+        ZAudioSource::SetMasterLevels(1, 2);
+        Enter(state);
+        const int slot = static_cast<int>(state);
+        EXPECT_EQ(gMusicMasterLevel.load(), 12) << slot;
+        EXPECT_EQ(gEffectsMasterLevel.load(), 21) << slot;
+        ASSERT_NE(musicSlots[slot], nullptr) << slot;
+        EXPECT_EQ(musicSlots[slot]->level.load(), 80) << "a new source's level";
+        ASSERT_NE(musicSlots[slot]->buffers[0], nullptr) << slot;
+        uint32_t status = 0;
+        musicSlots[slot]->buffers[0]->GetStatus(&status);
+        EXPECT_EQ(status & (host::kStatusPlaying | host::kStatusLooping),
+                  host::kStatusPlaying | host::kStatusLooping)
+            << slot;
+    }
+}
+
 TEST_F(ScreensTest, EnteringAScreenRebuildsItsTablesAndKeepsTheFontSlot) {
     ASSERT_TRUE(StartGameToMenu());
     EXPECT_NE(imageSlots[0].picture, nullptr);
@@ -302,12 +324,6 @@ TEST_F(ScreensTest, EnteringAScreenRebuildsItsTablesAndKeepsTheFontSlot) {
     EXPECT_EQ(imageSlots[10].picture, nullptr);
     EXPECT_EQ(buttonCount, 5);
     ASSERT_NE(musicSlots[1], nullptr);
-    ASSERT_NE(musicSlots[1]->buffers[0], nullptr);
-    uint32_t status = 0;
-    musicSlots[1]->buffers[0]->GetStatus(&status);
-    EXPECT_EQ(status & (host::kStatusPlaying | host::kStatusLooping),
-              host::kStatusPlaying | host::kStatusLooping)
-        << "the menu's track loops";
     ZGraphic* font = imageSlots[7].picture;
     Enter(ScreenState::ModeSelect);
     for (int slot : {0, 1, 3, 6, 10})

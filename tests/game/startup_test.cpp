@@ -15,6 +15,7 @@
 #include "engine/platform/game_window.h"
 #include "engine/platform/platform.h"
 #include "game/entry.h"
+#include "game/options.h"
 #include "game/screens.h"
 #include "game/settings.h"
 #include "game/sound_set.h"
@@ -66,6 +67,40 @@ TEST_F(StartUpTest, StartsInItsOrderAndEndsOnTheLogoScreen) {
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     EXPECT_FLOAT_EQ(clear[0] + clear[1] + clear[2] + clear[3], 4.0f);
     EXPECT_LT(host::CursorDisplayCount(), 0);
+}
+
+TEST_F(StartUpTest, SoundSetLoadsEachEffectFromItsFileAtFullLevelOnOneVoiceWithoutLoop) {
+    WriteFile("prefs", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    sfxVolume = 33;
+    musicVolume = 44;
+    ASSERT_TRUE(StartGame());
+    // The master levels, music first, are the options' values once the effects are loaded.
+    EXPECT_EQ(gMusicMasterLevel.load(), 44);
+    EXPECT_EQ(gEffectsMasterLevel.load(), 33);
+    const std::pair<ZAudioSource*, const char*> effects[] = {
+        {clickSound, "snd/click.ogg"},    {overSound, "snd/over.ogg"},
+        {turnSound, "snd/spin.ogg"},      {clearSound, "snd/Clear.ogg"},
+        {swirlSound, "snd/Swirl.ogg"},    {popSound, "snd/Pop.wav"},
+        {setSound, "snd/Set.wav"},        {moveSound, "snd/Move.wav"},
+        {levelupSound, "snd/Levelup.ogg"}};
+    for (const auto& [effect, file] : effects) {
+        ASSERT_NE(effect, nullptr) << file;
+        // The same sound as the file holds: the asset files differ in length.
+        ZAudioSource reference;
+        ASSERT_TRUE(reference.LoadEffect(PathOf(file).c_str(), 100, false, 1)) << file;
+        EXPECT_EQ(effect->pcmBytes, reference.pcmBytes) << file;
+        EXPECT_EQ(effect->level.load(), 100) << file;
+        EXPECT_EQ(effect->loop.load(), 0) << file;
+        EXPECT_EQ(effect->voiceCount, 1) << file;
+        ASSERT_NE(effect->buffers[0], nullptr) << file;
+        EXPECT_EQ(effect->buffers[1], nullptr) << file;
+        effect->Play();
+        uint32_t status = 0;
+        effect->buffers[0]->GetStatus(&status);
+        EXPECT_EQ(status & (host::kStatusPlaying | host::kStatusLooping), host::kStatusPlaying)
+            << file;
+        effect->buffers[0]->Stop();
+    }
 }
 
 TEST_F(StartUpTest, WindowThatCannotBeMadeEndsTheProgramAtOnce) {
