@@ -278,6 +278,29 @@ TEST_F(MainLoopTest, F12RewritesTheScreenshotOnEveryPassWhileHeld) {
     EXPECT_FALSE(FileExists("screenshot.jpg"));
 }
 
+TEST_F(MainLoopTest, EscapeIsTestedBeforeTheScreenshotAndTheScreenshotBeforeTheQuitFlag) {
+    ASSERT_TRUE(StartGameToMenu());
+    struct Case {
+        bool escape;
+        uint8_t quit;
+        bool screenshot;
+    };
+    const Case cases[] = {{true, 0, false}, {true, 1, false}, {false, 1, true}};
+    for (const Case& c : cases) {
+        Key(host::kVkEscape, c.escape);
+        Key(kVkF12, true);
+        quitRequested = c.quit;
+        int swaps = host::script::SwapCount();
+        EXPECT_FALSE(RunMainLoopPass());
+        EXPECT_EQ(FileExists("screenshot.jpg"), c.screenshot) << c.escape << c.quit;
+        EXPECT_EQ(host::script::SwapCount(), swaps) << "left before drawing";
+        RemoveFile("screenshot.jpg");
+    }
+    Key(host::kVkEscape, false);
+    Key(kVkF12, false);
+    quitRequested = 0;
+}
+
 TEST_F(MainLoopTest, QuitButtonEndsTheLoopAtTheNextPassAndOpensNothing) {
     ASSERT_TRUE(StartGameToMenu());
     EXPECT_TRUE(PassWithClick(300, 410));
