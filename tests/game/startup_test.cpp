@@ -21,6 +21,7 @@
 #include "game/sound_set.h"
 #include "host/input.h"
 #include "host/script.h"
+#include "host/window.h"
 #include "tests/game/shell_fixture.h"
 
 using shell_test::ShellTest;
@@ -299,6 +300,19 @@ TEST_F(MainLoopTest, EscapeIsTestedBeforeTheScreenshotAndTheScreenshotBeforeTheQ
     Key(host::kVkEscape, false);
     Key(kVkF12, false);
     quitRequested = 0;
+}
+
+TEST_F(MainLoopTest, ClosingTheWindowEndsTheLoopAfterThePassHasEndedItsFrame) {
+    ASSERT_TRUE(StartGameToMenu());
+    ASSERT_TRUE(RunMainLoopPass());
+    host::PostMessage(gWindowHandle, host::kMsgClose, 0, 0);
+    int swaps = host::script::SwapCount();
+    EXPECT_FALSE(RunMainLoopPass());
+    EXPECT_EQ(host::script::SwapCount() - swaps, 1);
+    EXPECT_NE(gameWindow, nullptr) << "the window object goes at shutdown";
+    EXPECT_EQ(screenState, ScreenState::Menu);
+    ShutDownGame();
+    EXPECT_EQ(gameWindow, nullptr);
 }
 
 TEST_F(MainLoopTest, QuitButtonEndsTheLoopAtTheNextPassAndOpensNothing) {
