@@ -56,6 +56,19 @@ TEST_F(StartUpTest, StartsInItsOrderAndEndsOnTheLogoScreen) {
     ASSERT_NE(bigFont, nullptr);
     ASSERT_NE(smallFont, nullptr);
     EXPECT_EQ(imageSlots[7].picture, bigFont->GetPicture());
+    // Filtering is off before the fonts are made: their glyphs are sampled without smoothing.
+    for (ZFont* font : {bigFont, smallFont}) {
+        const ZGraphic* picture = font->GetPicture();
+        ASSERT_NE(picture, nullptr);
+        glBindTexture(picture->target, picture->texture);
+        GLint mag = 0;
+        GLint min = 0;
+        glGetTexParameteriv(picture->target, GL_TEXTURE_MAG_FILTER, &mag);
+        glGetTexParameteriv(picture->target, GL_TEXTURE_MIN_FILTER, &min);
+        EXPECT_EQ(mag, GL_NEAREST);
+        EXPECT_EQ(min, GL_NEAREST);
+    }
+    gBoundTexture = ~0u; // the engine binds again on its next draw
     for (ZAudioSource* effect : {clickSound, overSound, turnSound, clearSound, swirlSound, popSound,
                                  setSound, moveSound, levelupSound})
         EXPECT_NE(effect, nullptr);
