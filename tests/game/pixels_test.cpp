@@ -1,7 +1,9 @@
 // Pixel checks of the logo, menu and mode-select screens: the frame the engine showed against a
 // reference composed in software from the loaded pictures and the screen layout.
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/font.h"
 #include "engine/graphics/graphic.h"
@@ -90,34 +92,41 @@ class PixelTest : public ShellTest {
     }
 };
 
-TEST_F(PixelTest, LogoAtFullOpacityDuringTheHold) {
+TEST_F(PixelTest, LogoFadesInHoldsAndFadesOutOverWhite) {
     ASSERT_TRUE(StartGame());
     Picture logo = ReadPicture(imageSlots[10].picture);
     ASSERT_EQ(logo.width, 640);
+    // The frame shown after that many frame ends and the logo's opacity in it: fade-in frame k
+    // has alpha 0.025 k, the hold keeps frame 40, fade-out frame j has 1.025 - 0.025 j.
+    struct Shot {
+        const char* name;
+        int swaps;
+        float alpha;
+    };
+    const Shot shots[] = {{"fade_in_first", 1, 0.0f},
+                          {"fade_in_middle", 21, 0.5f},
+                          {"hold", 41, 1.0f},
+                          {"fade_out_middle", 41 + 22, 0.5f},
+                          {"fade_out_late", 41 + 34, 0.2f}};
     int start = host::script::SwapCount();
-    uint32_t lastFrameAt = 0;
-    bool captured = false;
-    Canvas shown;
+    std::vector<Canvas> shown;
     onClockRead = [&] {
-        if (captured || host::script::SwapCount() - start != 41)
-            return;
-        if (lastFrameAt == 0)
-            lastFrameAt = now;
-        if (now - lastFrameAt > 500) {
-            captured = true;
-            shown = Canvas::Shown();
-        }
+        if (shown.size() < std::size(shots) &&
+            host::script::SwapCount() - start == shots[shown.size()].swaps)
+            shown.push_back(Canvas::Shown());
     };
     ASSERT_TRUE(RunMainLoopPass());
     onClockRead = nullptr;
-    ASSERT_TRUE(captured);
-    Canvas expected(255, 255, 255);
-    expected.Opaque(logo, 0, 0, 640, 480, 0, 0);
-    int differences = shell_test::CountDifferences(shown, expected, kTolerance);
-    EXPECT_LE(differences, kAllowedPixels);
-    if (differences > kAllowedPixels) {
-        shown.SavePpm("logo_shown.ppm");
-        expected.SavePpm("logo_expected.ppm");
+    ASSERT_EQ(shown.size(), std::size(shots));
+    for (size_t i = 0; i < std::size(shots); ++i) {
+        Canvas expected(255, 255, 255);
+        expected.Blend(logo, 0, 0, 640, 480, 0, 0, shots[i].alpha);
+        int differences = shell_test::CountDifferences(shown[i], expected, kTolerance);
+        EXPECT_LE(differences, kAllowedPixels) << shots[i].name;
+        if (differences > kAllowedPixels) {
+            shown[i].SavePpm(std::string("logo_") + shots[i].name + "_shown.ppm");
+            expected.SavePpm(std::string("logo_") + shots[i].name + "_expected.ppm");
+        }
     }
 }
 
