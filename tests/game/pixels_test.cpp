@@ -1,5 +1,6 @@
 // Pixel checks of the logo, menu and mode-select screens: the frame the engine showed against a
 // reference composed in software from the loaded pictures and the screen layout.
+#include <cstdlib>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -281,6 +282,50 @@ TEST_F(PixelTest, ModeSelectTitleBAtFullSize) {
     expected.Blend(select, 70, 330, 445, 384, 145, 2);
     EXPECT_LE(shell_test::CountDifferences(shown, expected, kTolerance, 140, 0, 530, 60),
               kAllowedPixels);
+}
+
+// The transition's frame 20 of 41: the last frame shown, shrunk to half size about the middle
+// of the screen and drawn at half opacity over the black clear colour.
+TEST_F(PixelTest, FadeOutShowsTheLastFrameAtHalfSizeAndOpacityHalfwayThrough) {
+    ASSERT_TRUE(StartGameToMenu());
+    Point(300, 318);
+    ASSERT_TRUE(RunMainLoopPass());
+    const Canvas before = Canvas::Shown();
+    const int start = host::script::SwapCount();
+    bool captured = false;
+    Canvas shown;
+    onClockRead = [&] {
+        if (!captured && host::script::SwapCount() - start == 21) {
+            captured = true;
+            shown = Canvas::Shown();
+        }
+    };
+    ASSERT_TRUE(PassWithClick(300, 318));
+    onClockRead = nullptr;
+    ASSERT_TRUE(captured);
+    ASSERT_EQ(screenState, ScreenState::ModeSelect);
+    int wrong = 0;
+    for (int y = 0; y < Canvas::kHeight; ++y)
+        for (int x = 0; x < Canvas::kWidth; ++x) {
+            const uint8_t* p = shown.At(x, y);
+            const bool inside = x >= 160 && x < 480 && y >= 120 && y < 360;
+            bool match = false;
+            // Either texel of the two that meet under a pixel's centre may be sampled.
+            for (int d = 0; d < 4 && !match; ++d) {
+                int sx = 2 * (x - 160) + d % 2;
+                int sy = 2 * (y - 120) + d / 2;
+                const uint8_t* q = inside ? before.At(sx, sy) : nullptr;
+                match = true;
+                for (int c = 0; c < 3; ++c) {
+                    int want = inside ? (q[c] + 1) / 2 : 0;
+                    if (std::abs(p[c] - want) > kTolerance)
+                        match = false;
+                }
+            }
+            if (!match)
+                ++wrong;
+        }
+    EXPECT_LE(wrong, 4 * kAllowedPixels);
 }
 
 // The closing screen of the puzzle mode, over the last frame shown: the panel from the play
