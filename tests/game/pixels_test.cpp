@@ -284,6 +284,51 @@ TEST_F(PixelTest, ModeSelectTitleBAtFullSize) {
               kAllowedPixels);
 }
 
+// Halfway up the pulse (step 50 of 100) title A is drawn at half size about its middle, at
+// half opacity, over the black clear colour; nothing else lies above the mode pictures.
+TEST_F(PixelTest, ModeSelectTitleHalfwayUpIsHalfSizeAndHalfOpaque) {
+    ASSERT_TRUE(StartGameToMenu());
+    screenState = ScreenState::ModeSelect;
+    EnterState();
+    selectPulseAlt = 0;
+    animStep = 50;
+    pulseInterval = 750;
+    slideTimer = now;
+    menuTimer = now;
+    ShowWithPointerAt(600, 150);
+    ASSERT_EQ(animStep, 50);
+    const Canvas shown = Canvas::Shown();
+    const Picture select = ReadPicture(imageSlots[5].picture);
+    // Title A, source (70, 384)-(445, 434) at (140, 6): its middle is (327.5, 31), so at zoom
+    // 0.5 it covers (233.75, 18.5)-(421.25, 43.5).
+    int wrong = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 140; x < 530; ++x) {
+            const uint8_t* p = shown.At(x, y);
+            const bool inside = x >= 234 && x < 421 && y >= 19 && y < 43;
+            const bool edge = !inside && x >= 232 && x < 423 && y >= 17 && y < 45;
+            if (edge)
+                continue;
+            bool match = !inside && p[0] <= kTolerance && p[1] <= kTolerance && p[2] <= kTolerance;
+            const int baseX = 70 + static_cast<int>(2 * (x + 0.5 - 233.75));
+            const int baseY = 384 + static_cast<int>(2 * (y + 0.5 - 18.5));
+            // Any texel next to the one under the pixel's centre may be sampled.
+            for (int d = 0; inside && d < 9 && !match; ++d) {
+                const int sx = baseX + d % 3 - 1;
+                const int sy = baseY + d / 3 - 1;
+                const uint8_t* texel =
+                    &select.rgba[4 * (static_cast<size_t>(sy) * select.width + sx)];
+                match = true;
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(p[c] - (texel[c] + 1) / 2) > kTolerance)
+                        match = false;
+            }
+            if (!match)
+                ++wrong;
+        }
+    EXPECT_LE(wrong, kAllowedPixels);
+}
+
 // The transition's frame 20 of 41: the last frame shown, shrunk to half size about the middle
 // of the screen and drawn at half opacity over the black clear colour.
 TEST_F(PixelTest, FadeOutShowsTheLastFrameAtHalfSizeAndOpacityHalfwayThrough) {
