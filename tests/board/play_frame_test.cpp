@@ -84,13 +84,16 @@ TEST_F(PlayFrameTest, AFallDrawsOddOffsetsThenTheBallRestsOneRowLower) {
     SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
              "....c....", ".........", "....a...."});
     const int x = ScreenX(4) + 17;
+    ArmSounds();
     for (int offset = 1; offset <= 33; offset += 2) {
         Frame();
         ASSERT_EQ(dropOffset, offset);
         EXPECT_EQ(TopOfBall(x, ScreenY(5)), ScreenY(6) + offset) << "offset " << offset;
         EXPECT_EQ(ColourAt(x, ScreenY(6) + offset + 20), 3);
     }
+    EXPECT_FALSE(Played(setSound)) << "the landing sound waits for the gravity pass";
     Frame();
+    EXPECT_TRUE(Played(setSound)) << "the pass left balls in rows 1 to 8";
     EXPECT_EQ(dropOffset, 0);
     EXPECT_EQ(grid[4][7], 3);
     EXPECT_EQ(grid[4][6], CELL_EMPTY);
@@ -265,8 +268,10 @@ TEST_F(PlayFrameTest, NewBallsComeOnlyWithFourOpenColumnsAndNeverInThePuzzle) {
             slideTimer = now - 1000;
             dropOffset = 0;
             std::srand(seed);
+            ArmSounds();
             Frame();
             ASSERT_EQ(clearing, 0);
+            EXPECT_EQ(Played(popSound), ballsLeft < 50) << "a new ball pops in";
             arrived += 50 - ballsLeft;
             int inTopRow = 0;
             for (int c = 0; c < test.openColumns; ++c)
