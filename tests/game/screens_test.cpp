@@ -164,11 +164,14 @@ TEST_F(ScreensTest, DifficultyButtonCyclesAndRegistersButtonTwoAgain) {
         {3, {0, 48, 256, 16, 198, 346, 1, 1, 7}},
         {1, {0, 162, 256, 32, 198, 336, 1, 1, 3}},
     };
+    shell_test::PlayProbe& click = Probe(clickSound);
     int y = 340;
     for (const Expected& e : cycle) {
         int swaps = host::script::SwapCount();
+        click.Arm();
         ReleaseButtonWhen();
         ASSERT_TRUE(PassWithClick(300, y));
+        EXPECT_TRUE(click.Played());
         EXPECT_EQ(difficulty, e.difficulty);
         const Button& b = buttons[2];
         EXPECT_EQ(b.srcX, e.button.srcX);
@@ -260,10 +263,13 @@ TEST_F(ScreensTest, ModeSelectTitlePulsesAtOnceThenRestsAtFullSize) {
 
 TEST_F(ScreensTest, StartButtonStillHeldClicksTheModeUnderThePointer) {
     ASSERT_TRUE(StartGameToMenu());
+    shell_test::PlayProbe& click = Probe(clickSound);
+    click.Arm();
     Point(300, 318);
     Press(true);
     ASSERT_TRUE(RunMainLoopPass());
     EXPECT_EQ(screenState, ScreenState::ModeSelect);
+    EXPECT_TRUE(click.Played());
     ReleaseButtonWhen([] { return screenState == ScreenState::ModeSelect && hoveredButton == 3; });
     ASSERT_TRUE(RunMainLoopPass());
     EXPECT_EQ(screenState, ScreenState::Play);
@@ -273,13 +279,16 @@ TEST_F(ScreensTest, StartButtonStillHeldClicksTheModeUnderThePointer) {
 
 TEST_F(ScreensTest, ModeButtonsChooseTheModeAndButtonFourGoesBack) {
     ASSERT_TRUE(StartGameToMenu());
+    shell_test::PlayProbe& click = Probe(clickSound);
     for (int mode = 1; mode <= 3; ++mode) {
         Enter(ScreenState::ModeSelect);
         puzzleLevel = 7;
         const int ys[] = {80, 200, 320};
         ReleaseButtonWhen();
         int swaps = host::script::SwapCount();
+        click.Arm();
         ASSERT_TRUE(PassWithClick(300, ys[mode - 1]));
+        EXPECT_TRUE(click.Played()) << mode;
         EXPECT_EQ(screenState, ScreenState::Play);
         EXPECT_EQ(static_cast<int>(gameMode), mode);
         EXPECT_EQ(puzzleLevel, 1);
@@ -289,7 +298,9 @@ TEST_F(ScreensTest, ModeButtonsChooseTheModeAndButtonFourGoesBack) {
         EXPECT_EQ(boardReady, 0);
     }
     Enter(ScreenState::ModeSelect);
+    click.Arm();
     ASSERT_TRUE(PassWithClick(300, 450));
+    EXPECT_TRUE(click.Played());
     EXPECT_EQ(screenState, ScreenState::Menu);
     EXPECT_NE(musicSlots[1], nullptr);
     EXPECT_EQ(musicSlots[2], nullptr);

@@ -330,7 +330,10 @@ TEST_F(MainLoopTest, ClosingTheWindowEndsTheLoopAfterThePassHasEndedItsFrame) {
 
 TEST_F(MainLoopTest, QuitButtonEndsTheLoopAtTheNextPassAndOpensNothing) {
     ASSERT_TRUE(StartGameToMenu());
+    shell_test::PlayProbe& click = Probe(clickSound);
+    click.Arm();
     EXPECT_TRUE(PassWithClick(300, 410));
+    EXPECT_TRUE(click.Played());
     EXPECT_EQ(quitRequested, 1);
     EXPECT_EQ(openScoresPageOnExit, 0);
     int swaps = host::script::SwapCount();
