@@ -218,6 +218,7 @@ TEST_F(PlayFrameTest, ALastSlideEndsThePuzzleOnlyOnceItsClearAndFallAreOver) {
 struct EndCase {
     GameMode mode;
     int16_t seconds;
+    uint8_t over; // the game already ended on an earlier frame
     bool dialog;
 };
 
@@ -227,13 +228,14 @@ TEST_F(PlayFrameTest, ATimedOutGameEndsWithoutTheResultDialog) {
     host::script::SetLeftButton(true);
     ticking = true;
     prefOnlineScores = 1;
-    const EndCase cases[] = {{GameMode::Timed, 0, false},
-                             {GameMode::Timed, 40, true},
-                             {GameMode::Score, 0, true}}; // the clock plays no part there
+    const EndCase cases[] = {{GameMode::Timed, 0, 0, false},
+                             {GameMode::Timed, 40, 0, true},
+                             {GameMode::Score, 0, 0, true}, // the clock plays no part there
+                             {GameMode::Score, 0, 1, false}};
     for (const EndCase& test : cases) {
         gameMode = test.mode;
         timeLeft = test.seconds;
-        gameOver = 0;
+        gameOver = test.over;
         SetGrid({"ab.ab..kk"}); // no colour with three balls
         const int swaps = host::script::SwapCount();
         EvaluateBoard();
