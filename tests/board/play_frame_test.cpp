@@ -149,6 +149,29 @@ TEST_F(PlayFrameTest, ABallOverAClearingCellWaitsForTheClearToEnd) {
     EXPECT_EQ(frames, 16);
 }
 
+TEST_F(PlayFrameTest, TheClearEffectShowsItsFrameAndASecondCopyDriftingUpAndLeft) {
+    gameMode = GameMode::Score;
+    gameSpeed = 3; // 14 ms frames make no clear step
+    // Clear frame k reads (250, 20 + 60k, 48) in this picture; cell (4, 8) lies at (376, 358).
+    struct Case {
+        int16_t step;
+        bool drifted; // the second copy at (x - step / 2, y - step / 1.75)
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, true}}) {
+        SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
+                 ".........", ".........", "....*...."});
+        clearing = 1;
+        animStep = c.step;
+        slideTimer = now;
+        Frame();
+        ASSERT_EQ(animStep, c.step);
+        const uint32_t frameColour = 0xFA1430u + 0x3C00u * static_cast<uint32_t>(c.step);
+        EXPECT_EQ(ScreenPixel(396, 378), frameColour) << c.step;
+        EXPECT_EQ(ScreenPixel(376, 358), frameColour) << c.step;
+        EXPECT_EQ(ScreenPixel(375, 357) == frameColour, c.drifted) << c.step;
+    }
+}
+
 TEST_F(PlayFrameTest, TheBoardIsEvaluatedOnlyOnceNothingFalls) {
     gameMode = GameMode::Score;
     gameSpeed = 5;
