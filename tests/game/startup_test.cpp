@@ -19,6 +19,7 @@
 #include "game/screens.h"
 #include "game/settings.h"
 #include "game/sound_set.h"
+#include "host/display.h"
 #include "host/input.h"
 #include "host/script.h"
 #include "host/window.h"
@@ -115,6 +116,29 @@ TEST_F(StartUpTest, SoundSetLoadsEachEffectFromItsFileAtFullLevelOnOneVoiceWitho
             << file;
         effect->buffers[0]->Stop();
     }
+}
+
+TEST_F(StartUpTest, AFullscreenGameGivesTheDesktopBackWhileInTheBackground) {
+    host::script::SetDisplayAnswer([](const host::DisplaySettings&) { return true; });
+    ASSERT_TRUE(StartGameToMenu()); // no prefs: fullscreen
+    ASSERT_NE(gFullscreen, 0);
+    host::DisplaySettings desktop;
+    ASSERT_TRUE(host::EnumCurrentSettings(&desktop));
+    const auto& requests = host::script::DisplayRequests();
+    const size_t before = requests.size();
+    // The main loop's frame end handles the messages: away, the desktop's mode comes back
+    // (and the window is minimised, which hidden test windows do not show); back, the game's.
+    host::PostMessage(gWindowHandle, host::kMsgActivateApp, 0, 0);
+    ASSERT_TRUE(RunMainLoopPass());
+    ASSERT_EQ(requests.size(), before + 1);
+    EXPECT_EQ(requests.back().pelsWidth, desktop.pelsWidth);
+    EXPECT_EQ(requests.back().bitsPerPel, desktop.bitsPerPel);
+    host::PostMessage(gWindowHandle, host::kMsgActivateApp, 1, 0);
+    ASSERT_TRUE(RunMainLoopPass());
+    ASSERT_EQ(requests.size(), before + 2);
+    EXPECT_EQ(requests.back().pelsWidth, 640u);
+    EXPECT_EQ(requests.back().pelsHeight, 480u);
+    EXPECT_EQ(requests.back().bitsPerPel, 16u);
 }
 
 TEST_F(StartUpTest, WindowThatCannotBeMadeEndsTheProgramAtOnce) {
