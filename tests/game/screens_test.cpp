@@ -1,5 +1,7 @@
 // The logo splash, the menu and the mode-select screen on the scripted host: timing, the
 // hover test, the hover sound, the clicks.
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -324,6 +326,38 @@ TEST_F(ScreensTest, EachScreenWithMusicLoopsItsTrackAndHandsTheOptionsToTheMaste
         EXPECT_EQ(status & (host::kStatusPlaying | host::kStatusLooping),
                   host::kStatusPlaying | host::kStatusLooping)
             << slot;
+    }
+}
+
+TEST_F(ScreensTest, EffectsPlayAtTheEffectsVolumeAndTracksAtEightyPercentOfTheMusicVolume) {
+    ASSERT_TRUE(StartGameToMenu());
+    // Effective levels and their attenuations: an effect (level 100) at sfxVolume 47 plays at
+    // 47, -19.95 dB; the menu's track (level 80) at musicVolume 25 at 20, -37.15 dB; 0 is
+    // silence.
+    struct Case {
+        int16_t sfx;
+        int16_t music;
+        int32_t effectVolume;
+        int32_t musicVolume;
+    };
+    for (const Case c : {Case{47, 25, -1995, -3715}, Case{0, 0, -10000, -10000}}) {
+        sfxVolume = c.sfx;
+        musicVolume = c.music;
+        Enter(ScreenState::Menu);
+        clickSound->Play();
+        int32_t volume = 0;
+        clickSound->buffers[0]->GetVolume(&volume);
+        EXPECT_EQ(volume, c.effectVolume) << c.sfx;
+        clickSound->buffers[0]->Stop();
+        // The streaming thread applies the music level.
+        ASSERT_NE(musicSlots[1], nullptr);
+        for (int i = 0; i < 100; ++i) {
+            musicSlots[1]->buffers[0]->GetVolume(&volume);
+            if (volume == c.musicVolume)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(volume, c.musicVolume) << c.music;
     }
 }
 
