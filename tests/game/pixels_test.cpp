@@ -13,6 +13,7 @@
 #include "game/glyph_tables.h"
 #include "game/menu.h"
 #include "game/mode_select.h"
+#include "game/moves.h"
 #include "game/play_frame.h"
 #include "game/screens.h"
 #include "host/script.h"
@@ -371,6 +372,61 @@ TEST_F(PixelTest, FadeOutShowsTheLastFrameAtHalfSizeAndOpacityHalfwayThrough) {
                 ++wrong;
         }
     EXPECT_LE(wrong, 4 * kAllowedPixels);
+}
+
+// The play screen's fixed pieces around an empty board at rest, from the real pictures: the
+// left panel, the background strips, the slide arrows and turn buttons at 0.7, the board
+// background, the board frame and the bottom bar.
+TEST_F(PixelTest, PlayScreenPiecesAroundAnEmptyBoard) {
+    ASSERT_TRUE(StartGameToMenu());
+    screenState = ScreenState::Play;
+    EnterState();
+    gameMode = GameMode::Puzzle;
+    puzzleLevel = 16; // an empty board then completes no level
+    gameOver = 1;
+    boardReady = 1;
+    for (auto& column : grid)
+        for (int16_t& cell : column)
+            cell = CELL_EMPTY;
+    slideLeftRow = slideRightRow = -1;
+    clearing = 0;
+    dropOffset = 0;
+    turnState = TurnState::Rest;
+    boardAngle = 0.0f;
+    boardZoom = 1.0f;
+    hoveredButton = 0;
+    ZGraphic::SetCamera(0, 0, 0, 1.0f, true);
+    DrawPlayFrame();
+    const Canvas shown = Canvas::BackBuffer();
+
+    const Picture play = ReadPicture(imageSlots[6].picture);
+    const Picture font = ReadPicture(imageSlots[7].picture);
+    Canvas expected;
+    expected.Opaque(font, 1, 198, 151, 404, 0, 105);
+    expected.Opaque(play, 2, 324, 152, 495, 0, 310);
+    for (int i = 0; i < 16; ++i)
+        expected.Opaque(play, 479, 1, 511, 481, 151 + 32 * i, 0);
+    for (int r = 0; r < 9; ++r) {
+        expected.Blend(play, 320, 8 + 34 * r, 352, 41 + 34 * r, 190, 87 + 34 * r, 0.7f);
+        expected.Blend(play, 350, 8 + 34 * r, 382, 41 + 34 * r, 560, 87 + 34 * r, 0.7f);
+    }
+    expected.Blend(play, 302, 323, 388, 390, 170, 20, 0.7f);
+    expected.Blend(play, 388, 323, 474, 390, 535, 20, 0.7f);
+    expected.Opaque(font, 191, 192, 511, 512, 235, 80);
+    expected.Blend(play, 7, 7, 315, 315, 242, 87);
+    for (int i = 0; i < 6; ++i)
+        expected.Blend(play, 220, 410, 286, 476, 214 + 66 * i, 410);
+    expected.Blend(play, 154, 410, 220, 476, 170, 410);
+    expected.Blend(play, 285, 410, 351, 476, 556, 410);
+    // Below the counter frame, and on the left panel below the options, the heads-up display
+    // draws nothing here.
+    int differences = shell_test::CountDifferences(shown, expected, kTolerance, 151, 60, 640, 480) +
+                      shell_test::CountDifferences(shown, expected, kTolerance, 0, 290, 151, 480);
+    EXPECT_LE(differences, kAllowedPixels);
+    if (differences > kAllowedPixels) {
+        shown.SavePpm("play_pieces_shown.ppm");
+        expected.SavePpm("play_pieces_expected.ppm");
+    }
 }
 
 // The closing screen of the puzzle mode, over the last frame shown: the panel from the play
