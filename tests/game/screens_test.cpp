@@ -286,10 +286,19 @@ TEST_F(ScreensTest, ModeButtonsChooseTheModeAndButtonFourGoesBack) {
         Enter(ScreenState::ModeSelect);
         puzzleLevel = 7;
         const int ys[] = {80, 200, 320};
-        ReleaseButtonWhen();
+        // The click waits for the release, once its fade is over, before the screen changes.
+        mouseClicked = 0;
+        bool releasedBeforeTheChange = false;
+        ReleaseButtonWhen([&] {
+            if (mouseClicked != 1)
+                return false;
+            releasedBeforeTheChange = screenState == ScreenState::ModeSelect;
+            return true;
+        });
         int swaps = host::script::SwapCount();
         click.Arm();
         ASSERT_TRUE(PassWithClick(300, ys[mode - 1]));
+        EXPECT_TRUE(releasedBeforeTheChange) << mode;
         EXPECT_TRUE(click.Played()) << mode;
         EXPECT_EQ(screenState, ScreenState::Play);
         EXPECT_EQ(static_cast<int>(gameMode), mode);
