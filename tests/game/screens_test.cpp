@@ -171,8 +171,18 @@ TEST_F(ScreensTest, DifficultyButtonCyclesAndRegistersButtonTwoAgain) {
     for (const Expected& e : cycle) {
         int swaps = host::script::SwapCount();
         click.Arm();
-        ReleaseButtonWhen();
+        // The click waits for the release before the difficulty changes.
+        const int16_t before = difficulty;
+        mouseClicked = 0;
+        bool releasedBeforeTheChange = false;
+        ReleaseButtonWhen([&] {
+            if (mouseClicked != 1)
+                return false;
+            releasedBeforeTheChange = difficulty == before;
+            return true;
+        });
         ASSERT_TRUE(PassWithClick(300, y));
+        EXPECT_TRUE(releasedBeforeTheChange);
         EXPECT_TRUE(click.Played());
         EXPECT_EQ(difficulty, e.difficulty);
         const Button& b = buttons[2];
