@@ -175,11 +175,26 @@ TEST_F(EvaluateTest, WellDoneComesOncePerGame) {
     EvaluateBoard();
     EXPECT_FALSE(Played(levelupSound));
     EXPECT_EQ(gameOver, 0);
-    // Balls still to drop hold it back.
-    wellDone = 0;
-    ballsLeft = 1;
-    EvaluateBoard();
-    EXPECT_EQ(wellDone, 0);
+    // Balls still to drop hold it back, and so do the puzzle mode and a game that is over.
+    struct Case {
+        GameMode mode;
+        int16_t balls;
+        uint8_t over;
+    };
+    const Case cases[] = {
+        {GameMode::Score, 1, 0}, {GameMode::Puzzle, 0, 0}, {GameMode::Timed, 0, 1}};
+    for (const Case& c : cases) {
+        gameMode = c.mode;
+        ballsLeft = c.balls;
+        gameOver = c.over;
+        movesLeft = 5;
+        timeLeft = 100;
+        wellDone = 0;
+        ArmSounds();
+        EvaluateBoard();
+        EXPECT_EQ(wellDone, 0) << static_cast<int>(c.mode);
+        EXPECT_FALSE(Played(levelupSound)) << static_cast<int>(c.mode);
+    }
 }
 
 TEST_F(EvaluateTest, AnEmptiedPuzzleLoadsTheNextLevelEvenWhenOutOfMoves) {

@@ -84,13 +84,16 @@ TEST_F(PlayFrameTest, AFallDrawsOddOffsetsThenTheBallRestsOneRowLower) {
     SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
              "....c....", ".........", "....a...."});
     const int x = ScreenX(4) + 17;
+    ArmSounds();
     for (int offset = 1; offset <= 33; offset += 2) {
         Frame();
         ASSERT_EQ(dropOffset, offset);
         EXPECT_EQ(TopOfBall(x, ScreenY(5)), ScreenY(6) + offset) << "offset " << offset;
         EXPECT_EQ(ColourAt(x, ScreenY(6) + offset + 20), 3);
     }
+    EXPECT_FALSE(Played(setSound)) << "the landing sound waits for the gravity pass";
     Frame();
+    EXPECT_TRUE(Played(setSound)) << "the pass left balls in rows 1 to 8";
     EXPECT_EQ(dropOffset, 0);
     EXPECT_EQ(grid[4][7], 3);
     EXPECT_EQ(grid[4][6], CELL_EMPTY);
@@ -144,6 +147,29 @@ TEST_F(PlayFrameTest, ABallOverAClearingCellWaitsForTheClearToEnd) {
     EXPECT_EQ(grid[1][8], CELL_EMPTY);
     // Three clear steps of more than 60 ms at 14 ms a frame: every fifth frame.
     EXPECT_EQ(frames, 16);
+}
+
+TEST_F(PlayFrameTest, TheClearEffectShowsItsFrameAndASecondCopyDriftingUpAndLeft) {
+    gameMode = GameMode::Score;
+    gameSpeed = 3; // 14 ms frames make no clear step
+    // Clear frame k reads (250, 20 + 60k, 48) in this picture; cell (4, 8) lies at (376, 358).
+    struct Case {
+        int16_t step;
+        bool drifted; // the second copy at (x - step / 2, y - step / 1.75)
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, true}}) {
+        SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
+                 ".........", ".........", "....*...."});
+        clearing = 1;
+        animStep = c.step;
+        slideTimer = now;
+        Frame();
+        ASSERT_EQ(animStep, c.step);
+        const uint32_t frameColour = 0xFA1430u + 0x3C00u * static_cast<uint32_t>(c.step);
+        EXPECT_EQ(ScreenPixel(396, 378), frameColour) << c.step;
+        EXPECT_EQ(ScreenPixel(376, 358), frameColour) << c.step;
+        EXPECT_EQ(ScreenPixel(375, 357) == frameColour, c.drifted) << c.step;
+    }
 }
 
 TEST_F(PlayFrameTest, TheBoardIsEvaluatedOnlyOnceNothingFalls) {
@@ -215,6 +241,7 @@ TEST_F(PlayFrameTest, ALastSlideEndsThePuzzleOnlyOnceItsClearAndFallAreOver) {
 struct EndCase {
     GameMode mode;
     int16_t seconds;
+    uint8_t over; // the game already ended on an earlier frame
     bool dialog;
 };
 
@@ -224,13 +251,14 @@ TEST_F(PlayFrameTest, ATimedOutGameEndsWithoutTheResultDialog) {
     host::script::SetLeftButton(true);
     ticking = true;
     prefOnlineScores = 1;
-    const EndCase cases[] = {{GameMode::Timed, 0, false},
-                             {GameMode::Timed, 40, true},
-                             {GameMode::Score, 0, true}}; // the clock plays no part there
+    const EndCase cases[] = {{GameMode::Timed, 0, 0, false},
+                             {GameMode::Timed, 40, 0, true},
+                             {GameMode::Score, 0, 0, true}, // the clock plays no part there
+                             {GameMode::Score, 0, 1, false}};
     for (const EndCase& test : cases) {
         gameMode = test.mode;
         timeLeft = test.seconds;
-        gameOver = 0;
+        gameOver = test.over;
         SetGrid({"ab.ab..kk"}); // no colour with three balls
         const int swaps = host::script::SwapCount();
         EvaluateBoard();
@@ -265,8 +293,10 @@ TEST_F(PlayFrameTest, NewBallsComeOnlyWithFourOpenColumnsAndNeverInThePuzzle) {
             slideTimer = now - 1000;
             dropOffset = 0;
             std::srand(seed);
+            ArmSounds();
             Frame();
             ASSERT_EQ(clearing, 0);
+            EXPECT_EQ(Played(popSound), ballsLeft < 50) << "a new ball pops in";
             arrived += 50 - ballsLeft;
             int inTopRow = 0;
             for (int c = 0; c < test.openColumns; ++c)
@@ -555,16 +585,28 @@ TEST_F(PlayFrameTest, ARightSlideCutsTheWrappedBallAtBothEdges) {
         ASSERT_NE(ColourAt(x, y), 5) << "nothing of the wrapped ball at the right, x " << x;
 }
 
-TEST_F(PlayFrameTest, TheRowArrowsAreDrawnAtSevenTenthsOverTheBackground) {
+TEST_F(PlayFrameTest, TheRowArrowsAreDrawnAtSevenTenthsAndTheHoveredOneOpaqueOverThem) {
     gameMode = GameMode::Puzzle;
-    Frame();
-    // Row 0's left arrow: source (320, 8)-(352, 41) at (190, 87); the picture is solid there.
-    const uint32_t pixel = ScreenPixel(200, 100);
-    EXPECT_NEAR(static_cast<int>(pixel >> 16), 140, 2);
-    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 70, 2);
-    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 35, 2);
-    // The strips behind it are drawn opaque (black in this picture), the arrow blended on top.
-    EXPECT_EQ(ScreenPixel(200, 130) & 0xFFFFFF, 0u) << "below the arrow's 33 rows";
+    FullBoardWithoutLines();
+    // Row 0's left arrow: source (320, 8)-(352, 41) at (190, 87); the picture is solid there,
+    // (200, 100, 50). Button 8's highlight is the same piece, drawn opaque over it.
+    struct Case {
+        int16_t hovered;
+        int red;
+        int green;
+        int blue;
+    };
+    const Case cases[] = {{0, 140, 70, 35}, {17, 140, 70, 35}, {8, 200, 100, 50}};
+    for (const Case& c : cases) {
+        hoveredButton = c.hovered;
+        Frame();
+        const uint32_t pixel = ScreenPixel(200, 100);
+        EXPECT_NEAR(static_cast<int>(pixel >> 16), c.red, 2) << c.hovered;
+        EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), c.green, 2) << c.hovered;
+        EXPECT_NEAR(static_cast<int>(pixel & 0xFF), c.blue, 2) << c.hovered;
+        // The strips behind it are drawn opaque (black in this picture).
+        EXPECT_EQ(ScreenPixel(200, 130) & 0xFFFFFF, 0u) << "below the arrow's 33 rows";
+    }
 }
 
 TEST_F(PlayFrameTest, AMissingLevelGoesBackToTheMenuWithoutCountingAsDone) {
@@ -627,6 +669,21 @@ TEST_F(PlayFrameTest, ClearingTheLastLevelShowsTheClosingScreen) {
     EXPECT_EQ(puzzleLevel, 16);
     EXPECT_EQ(gameOver, 1);
     EXPECT_TRUE(Played(levelupSound));
+    // It does not come back on the frames that follow: a play frame ends no frame of its
+    // own, so a swap means the closing screen ran again (the button then ends it).
+    ticking = true;
+    const int swaps = host::script::SwapCount();
+    host::script::SetKeyPoll([swaps] {
+        if (host::script::SwapCount() > swaps)
+            host::script::SetLeftButton(true);
+    });
+    for (int frame = 0; frame < 10; ++frame)
+        Frame();
+    host::script::SetKeyPoll(nullptr);
+    host::script::SetLeftButton(false);
+    EXPECT_EQ(host::script::SwapCount(), swaps);
+    EXPECT_EQ(puzzleLevel, 16);
+    EXPECT_EQ(gameOver, 1);
 }
 
 TEST_F(PlayFrameTest, ALevelClearedWhileTheBoardTurnsIsReplacedAndTheTurnGoesOn) {

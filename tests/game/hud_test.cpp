@@ -79,9 +79,6 @@ class HudTest : public ShellTest {
         for (const auto& [line, text] : lines)
             canvas.TextCentred(small_, smallFontGlyphs, text, 150, 640, kHintY[line - 1]);
     }
-    void Big(Canvas& canvas, const std::string& text, int xLeft, int xRight, int y) {
-        canvas.TextCentred(font_, bigFontGlyphs, text, xLeft, xRight, y);
-    }
     int Differences(const Canvas& shown, const Canvas& expected, Region r) {
         return shell_test::CountDifferences(shown, expected, kTolerance, r.x1, r.y1, r.x2, r.y2);
     }
@@ -94,11 +91,12 @@ class HudTest : public ShellTest {
             expected.SavePpm("hud_" + what + "_expected.ppm");
         }
     }
-    void ModePanel(Canvas& canvas, GameMode mode, const std::string& text) {
+    // The panel's text centred between 0 and 150 starts at x.
+    void ModePanel(Canvas& canvas, GameMode mode, const std::string& text, int x) {
         const int left[] = {1, 152, 303};
         int l = left[static_cast<int>(mode) - 1];
         canvas.Opaque(font_, l, 87, l + 150, 192, 0, 0);
-        Big(canvas, text, 0, 150, 74);
+        canvas.Text(font_, bigFontGlyphs, text, x, 74);
     }
     Picture font_;
     Picture small_;
@@ -218,10 +216,19 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{"slide_score", kS, 16, 640, 0, 0, 0, kSlideScore},
                       HintCase{"slide_puzzle", kP, 25, 640, 0, 0, 0, kSlidePuzzle},
                       HintCase{"options_area", kT, 0, 100, 200, 0, 0, kOptionsArea},
+                      HintCase{"options_corner", kT, 0, 16, 111, 0, 0, kOptionsArea},
+                      HintCase{"options_far_corner", kT, 0, 149, 299, 0, 0, kOptionsArea},
+                      HintCase{"options_left_edge", kT, 0, 15, 200, 0, 0, {}},
                       HintCase{"options_edge", kT, 0, 150, 200, 0, 0, {}},
+                      HintCase{"options_top_edge", kT, 0, 100, 110, 0, 0, {}},
+                      HintCase{"options_bottom_edge", kT, 0, 100, 300, 0, 0, {}},
                       HintCase{"counter_puzzle", kP, 0, 300, 30, 0, 0, kCounterPuzzle},
                       HintCase{"counter_balls", kS, 0, 499, 49, 0, 0, kCounterBalls},
+                      HintCase{"counter_corner", kP, 0, 271, 11, 0, 0, kCounterPuzzle},
                       HintCase{"counter_edge", kS, 0, 500, 30, 0, 0, {}},
+                      HintCase{"counter_left_edge", kS, 0, 270, 30, 0, 0, {}},
+                      HintCase{"counter_top_edge", kP, 0, 300, 10, 0, 0, {}},
+                      HintCase{"counter_bottom_edge", kP, 0, 300, 50, 0, 0, {}},
                       HintCase{"board_timed", kT, 0, 400, 240, 0, 0, kBoardTimed},
                       HintCase{"board_score", kS, 0, 151, 111, 0, 0, kBoardScore},
                       HintCase{"board_well_done", kT, 0, 400, 240, 0, 1, kBoardWellDone},
@@ -234,7 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{"board_puzzle", kP, 0, 400, 240, 0, 0, kBoardPuzzle},
                       HintCase{"board_puzzle_over", kP, 0, 400, 240, 1, 0, kBoardPuzzle},
                       HintCase{"board_puzzle_hovered", kP, 12, 400, 240, 0, 0, kSlidePuzzle},
-                      HintCase{"board_edge", kT, 0, 600, 240, 0, 0, {}}),
+                      HintCase{"board_far_corner", kT, 0, 599, 399, 0, 0, kBoardTimed},
+                      HintCase{"board_edge", kT, 0, 600, 240, 0, 0, {}},
+                      HintCase{"board_left_edge", kS, 0, 150, 240, 0, 0, {}},
+                      HintCase{"board_top_edge", kP, 0, 400, 110, 0, 0, {}},
+                      HintCase{"board_bottom_edge", kT, 0, 400, 400, 0, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HudTest, PraiseLineShowsWhileWellDoneInTheBallModes) {
@@ -256,8 +267,8 @@ TEST_F(HudTest, PraiseLineShowsWhileWellDoneInTheBallModes) {
         Canvas shown = RenderHud();
         Canvas expected;
         if (c.shown)
-            expected.TextCentred(small_, smallFontGlyphs,
-                                 "Now get rid of the remaining matching balls.", 153, 640, 65);
+            expected.Text(small_, smallFontGlyphs, "Now get rid of the remaining matching balls.",
+                          232, 65);
         ExpectRegion(shown, expected, {153, 60, 640, 80}, "praise");
     }
 }
@@ -269,8 +280,11 @@ struct PanelCase {
     GameMode mode;
     uint8_t over;
     const char* counterText; // null: "GAME OVER"
+    int counterTextX;
     int16_t counterNumber;
+    int counterNumberX;
     std::string panelText;
+    int panelX;
 };
 
 // Cases print as their names in test listings.
@@ -295,25 +309,27 @@ TEST_P(PanelTest, CounterFrameTextAndModePanel) {
     expected.Opaque(font_, 26, 199, 123, 224, 394, 25);
     expected.Opaque(font_, 11, 199, 25, 224, 285, 25);
     expected.Opaque(font_, 123, 199, 139, 224, 490, 25);
+    // Centred by hand from the big font's advances: "GAME OVER" measures 122 and starts at
+    // 155 + (640 - 122 - 155) / 2 = 336.
     if (c.counterText == nullptr) {
-        Big(expected, "GAME OVER", 155, 640, 29);
+        expected.Text(font_, bigFontGlyphs, "GAME OVER", 336, 29);
     } else {
-        Big(expected, c.counterText, 115, 640, 29);
-        Big(expected, std::to_string(c.counterNumber), 420, 500, 29);
+        expected.Text(font_, bigFontGlyphs, c.counterText, c.counterTextX, 29);
+        expected.Text(font_, bigFontGlyphs, std::to_string(c.counterNumber), c.counterNumberX, 29);
     }
-    ModePanel(expected, c.mode, c.panelText);
+    ModePanel(expected, c.mode, c.panelText, c.panelX);
     ExpectRegion(shown, expected, kCounter, std::string(c.name) + "_counter");
     ExpectRegion(shown, expected, kModePanel, std::string(c.name) + "_panel");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PanelTest,
-                         ::testing::Values(PanelCase{"timed", kT, 0, "BALLS LEFT    ", 47,
-                                                     "01 : 01"},
-                                           PanelCase{"score", kS, 0, "BALLS LEFT    ", 47, "1230"},
-                                           PanelCase{"puzzle", kP, 0, "MOVES LEFT    ", 5, "12"},
-                                           PanelCase{"timed_over", kT, 1, nullptr, 0, "01 : 01"},
-                                           PanelCase{"puzzle_over", kP, 1, nullptr, 0, "12"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PanelTest,
+    ::testing::Values(PanelCase{"timed", kT, 0, "BALLS LEFT    ", 300, 47, 448, "01 : 01", 43},
+                      PanelCase{"score", kS, 0, "BALLS LEFT    ", 300, 47, 448, "1230", 53},
+                      PanelCase{"puzzle", kP, 0, "MOVES LEFT    ", 298, 5, 454, "12", 64},
+                      PanelCase{"timed_over", kT, 1, nullptr, 0, 0, 0, "01 : 01", 43},
+                      PanelCase{"puzzle_over", kP, 1, nullptr, 0, 0, 0, "12", 64}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The clock ----------------------------------------------------------------------------
 
@@ -324,11 +340,11 @@ TEST_F(HudTest, ClockShowsTenMinutesForOneFrameThenTicks) {
     EXPECT_EQ(timeLeft, 599);
     EXPECT_EQ(clockTimer, now);
     Canvas expected;
-    ModePanel(expected, kT, "10 : 00");
+    ModePanel(expected, kT, "10 : 00", 41);
     ExpectRegion(first, expected, kModePanel, "clock_first");
     Canvas second = RenderHud();
     Canvas expectedSecond;
-    ModePanel(expectedSecond, kT, "09 : 59");
+    ModePanel(expectedSecond, kT, "09 : 59", 40);
     ExpectRegion(second, expectedSecond, kModePanel, "clock_second");
     now += 1000;
     RenderHud();
@@ -339,15 +355,21 @@ TEST_F(HudTest, ClockShowsTenMinutesForOneFrameThenTicks) {
 }
 
 TEST_F(HudTest, ClockTextForLargeSmallAndNegativeTimes) {
-    const std::pair<int16_t, const char*> cases[] = {
-        {59, "00 : 59"}, {5999, "99 : 59"}, {6000, "100 : 00"}, {61, "01 : 01"}, {-5, "00 : -5"},
+    struct Case {
+        int16_t time;
+        const char* text;
+        int x;
     };
-    for (const auto& [time, text] : cases) {
+    const Case cases[] = {
+        {59, "00 : 59", 40}, {5999, "99 : 59", 40}, {6000, "100 : 00", 35},
+        {61, "01 : 01", 43}, {-5, "00 : -5", 42},
+    };
+    for (const auto& [time, text, x] : cases) {
         timeLeft = time;
         clockTimer = now;
         Canvas shown = RenderHud();
         Canvas expected;
-        ModePanel(expected, kT, text);
+        ModePanel(expected, kT, text, x);
         ExpectRegion(shown, expected, kModePanel, text);
         EXPECT_EQ(timeLeft, time);
     }
@@ -440,13 +462,22 @@ TEST_F(HudTest, SpeedBarGrowsEighteenPixelsPerStep) {
     }
 }
 
+struct Label {
+    const char* text;
+    int x;
+    int y;
+};
+
 TEST_F(HudTest, OptionsPanelLabels) {
     Canvas shown = RenderHud();
     Canvas expected;
-    const std::pair<const char*, int> labels[] = {
-        {"OPTIONS", 113}, {"SFX VOLUME", 175}, {"MUSIC VOLUME", 225}, {"GAME SPEED", 275}};
-    for (const auto& [text, y] : labels)
-        expected.TextCentred(small_, smallFontGlyphs, text, 0, 148, y);
+    // Centred between 0 and 148 by hand: "OPTIONS" measures 63 and starts at 42.
+    const Label labels[] = {{"OPTIONS", 42, 113},
+                            {"SFX VOLUME", 27, 175},
+                            {"MUSIC VOLUME", 18, 225},
+                            {"GAME SPEED", 28, 275}};
+    for (const auto& [text, x, y] : labels)
+        expected.Text(small_, smallFontGlyphs, text, x, y);
     for (int i = 0; i < 9; ++i)
         expected.Text(font_, bigFontGlyphs, "#", 25 + 10 * i, 150);
     for (int i = 0; i < 10; ++i)
@@ -586,21 +617,38 @@ TEST_F(TutorialTest, PageChangeSoundsInItsWindowOnlyWhileTheArrowsShow) {
     }
 }
 
-TEST_F(TutorialTest, InputPassIsDeadWhileItRuns) {
+TEST_F(TutorialTest, InputPassAndPointerSampleAreDeadWhileItRuns) {
     StartAt(1000);
     mouseX = 11;
     mouseY = 22;
     mouseClicked = 1;
     hoveredButton = 0;
     sfxVolume = 80;
-    Point(60, 158); // over the effects bar, button held
+    Point(60, 158); // over the effects bar and the options area, button held
     Press(true);
     HandleInput();
     EXPECT_EQ(mouseX, 11);
     EXPECT_EQ(mouseY, 22);
     EXPECT_EQ(hoveredButton, 0);
     EXPECT_EQ(sfxVolume, 80);
+    // The display keeps the sample of the press too, so no area hint shows.
+    Canvas shown = RenderHud();
+    EXPECT_EQ(mouseX, 11);
+    EXPECT_EQ(mouseY, 22);
+    Canvas expected;
+    Hints(expected, kPage1);
+    ExpectRegion(shown, expected, kHintArea, "tutorial_over_options");
     Press(false);
+}
+
+TEST_F(TutorialTest, TimedClockRunsWhileItRuns) {
+    gameMode = kT;
+    StartAt(12000);
+    timeLeft = 300;
+    clockTimer = now - 1001;
+    RenderHud();
+    EXPECT_EQ(timeLeft, 299);
+    EXPECT_EQ(clockTimer, now);
 }
 
 TEST_F(TutorialTest, ButtonStartsItWithClickThenClearOnRelease) {
@@ -677,8 +725,9 @@ TEST_P(HudModeTest, WholeDisplayMatchesTheLayout) {
     expected.Opaque(font_, 11, 199, 25, 224, 285, 25);
     expected.Opaque(font_, 123, 199, 139, 224, 490, 25);
     bool puzzle = gameMode == kP;
-    Big(expected, puzzle ? "MOVES LEFT    " : "BALLS LEFT    ", 115, 640, 29);
-    Big(expected, puzzle ? "7" : "88", 420, 500, 29);
+    expected.Text(font_, bigFontGlyphs, puzzle ? "MOVES LEFT    " : "BALLS LEFT    ",
+                  puzzle ? 298 : 300, 29);
+    expected.Text(font_, bigFontGlyphs, puzzle ? "7" : "88", puzzle ? 454 : 449, 29);
     const std::pair<const char*, int> labels[] = {
         {"OPTIONS", 113}, {"SFX VOLUME", 175}, {"MUSIC VOLUME", 225}, {"GAME SPEED", 275}};
     for (const auto& [text, y] : labels)
@@ -691,7 +740,9 @@ TEST_P(HudModeTest, WholeDisplayMatchesTheLayout) {
     const Lines* restart[] = {&kRestartTimed, &kRestartScore, &kRestartPuzzle};
     Hints(expected, *restart[static_cast<int>(gameMode) - 1]);
     const char* panel[] = {"02 : 05", "450", "3"};
-    ModePanel(expected, gameMode, panel[static_cast<int>(gameMode) - 1]);
+    const int panelX[] = {40, 56, 69};
+    ModePanel(expected, gameMode, panel[static_cast<int>(gameMode) - 1],
+              panelX[static_cast<int>(gameMode) - 1]);
     int differences = shell_test::CountDifferences(shown, expected, kTolerance);
     EXPECT_LE(differences, 20);
     if (differences > 20) {

@@ -1,5 +1,7 @@
 // The logo splash, the menu and the mode-select screen on the scripted host: timing, the
 // hover test, the hover sound, the clicks.
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -7,6 +9,7 @@
 #include "game/entry.h"
 #include "game/menu.h"
 #include "game/mode_select.h"
+#include "game/options.h"
 #include "game/play_frame.h"
 #include "game/screens.h"
 #include "game/sound_set.h"
@@ -163,11 +166,24 @@ TEST_F(ScreensTest, DifficultyButtonCyclesAndRegistersButtonTwoAgain) {
         {3, {0, 48, 256, 16, 198, 346, 1, 1, 7}},
         {1, {0, 162, 256, 32, 198, 336, 1, 1, 3}},
     };
+    shell_test::PlayProbe& click = Probe(clickSound);
     int y = 340;
     for (const Expected& e : cycle) {
         int swaps = host::script::SwapCount();
-        ReleaseButtonWhen();
+        click.Arm();
+        // The click waits for the release before the difficulty changes.
+        const int16_t before = difficulty;
+        mouseClicked = 0;
+        bool releasedBeforeTheChange = false;
+        ReleaseButtonWhen([&] {
+            if (mouseClicked != 1)
+                return false;
+            releasedBeforeTheChange = difficulty == before;
+            return true;
+        });
         ASSERT_TRUE(PassWithClick(300, y));
+        EXPECT_TRUE(releasedBeforeTheChange);
+        EXPECT_TRUE(click.Played());
         EXPECT_EQ(difficulty, e.difficulty);
         const Button& b = buttons[2];
         EXPECT_EQ(b.srcX, e.button.srcX);
@@ -259,10 +275,13 @@ TEST_F(ScreensTest, ModeSelectTitlePulsesAtOnceThenRestsAtFullSize) {
 
 TEST_F(ScreensTest, StartButtonStillHeldClicksTheModeUnderThePointer) {
     ASSERT_TRUE(StartGameToMenu());
+    shell_test::PlayProbe& click = Probe(clickSound);
+    click.Arm();
     Point(300, 318);
     Press(true);
     ASSERT_TRUE(RunMainLoopPass());
     EXPECT_EQ(screenState, ScreenState::ModeSelect);
+    EXPECT_TRUE(click.Played());
     ReleaseButtonWhen([] { return screenState == ScreenState::ModeSelect && hoveredButton == 3; });
     ASSERT_TRUE(RunMainLoopPass());
     EXPECT_EQ(screenState, ScreenState::Play);
@@ -272,13 +291,25 @@ TEST_F(ScreensTest, StartButtonStillHeldClicksTheModeUnderThePointer) {
 
 TEST_F(ScreensTest, ModeButtonsChooseTheModeAndButtonFourGoesBack) {
     ASSERT_TRUE(StartGameToMenu());
+    shell_test::PlayProbe& click = Probe(clickSound);
     for (int mode = 1; mode <= 3; ++mode) {
         Enter(ScreenState::ModeSelect);
         puzzleLevel = 7;
         const int ys[] = {80, 200, 320};
-        ReleaseButtonWhen();
+        // The click waits for the release, once its fade is over, before the screen changes.
+        mouseClicked = 0;
+        bool releasedBeforeTheChange = false;
+        ReleaseButtonWhen([&] {
+            if (mouseClicked != 1)
+                return false;
+            releasedBeforeTheChange = screenState == ScreenState::ModeSelect;
+            return true;
+        });
         int swaps = host::script::SwapCount();
+        click.Arm();
         ASSERT_TRUE(PassWithClick(300, ys[mode - 1]));
+        EXPECT_TRUE(releasedBeforeTheChange) << mode;
+        EXPECT_TRUE(click.Played()) << mode;
         EXPECT_EQ(screenState, ScreenState::Play);
         EXPECT_EQ(static_cast<int>(gameMode), mode);
         EXPECT_EQ(puzzleLevel, 1);
@@ -288,10 +319,65 @@ TEST_F(ScreensTest, ModeButtonsChooseTheModeAndButtonFourGoesBack) {
         EXPECT_EQ(boardReady, 0);
     }
     Enter(ScreenState::ModeSelect);
+    click.Arm();
     ASSERT_TRUE(PassWithClick(300, 450));
+    EXPECT_TRUE(click.Played());
     EXPECT_EQ(screenState, ScreenState::Menu);
     EXPECT_NE(musicSlots[1], nullptr);
     EXPECT_EQ(musicSlots[2], nullptr);
+}
+
+TEST_F(ScreensTest, EachScreenWithMusicLoopsItsTrackAndHandsTheOptionsToTheMasterLevels) {
+    ASSERT_TRUE(StartGameToMenu());
+    sfxVolume = 21;
+    musicVolume = 12;
+    for (ScreenState state : {ScreenState::ModeSelect, ScreenState::Play, ScreenState::Menu}) {
+        ZAudioSource::SetMasterLevels(1, 2);
+        Enter(state);
+        const int slot = static_cast<int>(state);
+        EXPECT_EQ(gMusicMasterLevel.load(), 12) << slot;
+        EXPECT_EQ(gEffectsMasterLevel.load(), 21) << slot;
+        ASSERT_NE(musicSlots[slot], nullptr) << slot;
+        EXPECT_EQ(musicSlots[slot]->level.load(), 80) << "a new source's level";
+        ASSERT_NE(musicSlots[slot]->buffers[0], nullptr) << slot;
+        uint32_t status = 0;
+        musicSlots[slot]->buffers[0]->GetStatus(&status);
+        EXPECT_EQ(status & (host::kStatusPlaying | host::kStatusLooping),
+                  host::kStatusPlaying | host::kStatusLooping)
+            << slot;
+    }
+}
+
+TEST_F(ScreensTest, EffectsPlayAtTheEffectsVolumeAndTracksAtEightyPercentOfTheMusicVolume) {
+    ASSERT_TRUE(StartGameToMenu());
+    // Effective levels and their attenuations: an effect (level 100) at sfxVolume 47 plays at
+    // 47, -19.95 dB; the menu's track (level 80) at musicVolume 25 at 20, -37.15 dB; 0 is
+    // silence.
+    struct Case {
+        int16_t sfx;
+        int16_t music;
+        int32_t effectVolume;
+        int32_t musicVolume;
+    };
+    for (const Case c : {Case{47, 25, -1995, -3715}, Case{0, 0, -10000, -10000}}) {
+        sfxVolume = c.sfx;
+        musicVolume = c.music;
+        Enter(ScreenState::Menu);
+        clickSound->Play();
+        int32_t volume = 0;
+        clickSound->buffers[0]->GetVolume(&volume);
+        EXPECT_EQ(volume, c.effectVolume) << c.sfx;
+        clickSound->buffers[0]->Stop();
+        // The streaming thread applies the music level.
+        ASSERT_NE(musicSlots[1], nullptr);
+        for (int i = 0; i < 100; ++i) {
+            musicSlots[1]->buffers[0]->GetVolume(&volume);
+            if (volume == c.musicVolume)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(volume, c.musicVolume) << c.music;
+    }
 }
 
 TEST_F(ScreensTest, EnteringAScreenRebuildsItsTablesAndKeepsTheFontSlot) {
@@ -302,12 +388,6 @@ TEST_F(ScreensTest, EnteringAScreenRebuildsItsTablesAndKeepsTheFontSlot) {
     EXPECT_EQ(imageSlots[10].picture, nullptr);
     EXPECT_EQ(buttonCount, 5);
     ASSERT_NE(musicSlots[1], nullptr);
-    ASSERT_NE(musicSlots[1]->buffers[0], nullptr);
-    uint32_t status = 0;
-    musicSlots[1]->buffers[0]->GetStatus(&status);
-    EXPECT_EQ(status & (host::kStatusPlaying | host::kStatusLooping),
-              host::kStatusPlaying | host::kStatusLooping)
-        << "the menu's track loops";
     ZGraphic* font = imageSlots[7].picture;
     Enter(ScreenState::ModeSelect);
     for (int slot : {0, 1, 3, 6, 10})

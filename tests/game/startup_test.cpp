@@ -15,11 +15,14 @@
 #include "engine/platform/game_window.h"
 #include "engine/platform/platform.h"
 #include "game/entry.h"
+#include "game/options.h"
 #include "game/screens.h"
 #include "game/settings.h"
 #include "game/sound_set.h"
+#include "host/display.h"
 #include "host/input.h"
 #include "host/script.h"
+#include "host/window.h"
 #include "tests/game/shell_fixture.h"
 
 using shell_test::ShellTest;
@@ -54,6 +57,19 @@ TEST_F(StartUpTest, StartsInItsOrderAndEndsOnTheLogoScreen) {
     ASSERT_NE(bigFont, nullptr);
     ASSERT_NE(smallFont, nullptr);
     EXPECT_EQ(imageSlots[7].picture, bigFont->GetPicture());
+    // Filtering is off before the fonts are made: their glyphs are sampled without smoothing.
+    for (ZFont* font : {bigFont, smallFont}) {
+        const ZGraphic* picture = font->GetPicture();
+        ASSERT_NE(picture, nullptr);
+        glBindTexture(picture->target, picture->texture);
+        GLint mag = 0;
+        GLint min = 0;
+        glGetTexParameteriv(picture->target, GL_TEXTURE_MAG_FILTER, &mag);
+        glGetTexParameteriv(picture->target, GL_TEXTURE_MIN_FILTER, &min);
+        EXPECT_EQ(mag, GL_NEAREST);
+        EXPECT_EQ(min, GL_NEAREST);
+    }
+    gBoundTexture = ~0u; // the engine binds again on its next draw
     for (ZAudioSource* effect : {clickSound, overSound, turnSound, clearSound, swirlSound, popSound,
                                  setSound, moveSound, levelupSound})
         EXPECT_NE(effect, nullptr);
@@ -66,6 +82,63 @@ TEST_F(StartUpTest, StartsInItsOrderAndEndsOnTheLogoScreen) {
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     EXPECT_FLOAT_EQ(clear[0] + clear[1] + clear[2] + clear[3], 4.0f);
     EXPECT_LT(host::CursorDisplayCount(), 0);
+}
+
+TEST_F(StartUpTest, SoundSetLoadsEachEffectFromItsFileAtFullLevelOnOneVoiceWithoutLoop) {
+    WriteFile("prefs", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    sfxVolume = 33;
+    musicVolume = 44;
+    ASSERT_TRUE(StartGame());
+    // The master levels, music first, are the options' values once the effects are loaded.
+    EXPECT_EQ(gMusicMasterLevel.load(), 44);
+    EXPECT_EQ(gEffectsMasterLevel.load(), 33);
+    const std::pair<ZAudioSource*, const char*> effects[] = {
+        {clickSound, "snd/click.ogg"},    {overSound, "snd/over.ogg"},
+        {turnSound, "snd/spin.ogg"},      {clearSound, "snd/Clear.ogg"},
+        {swirlSound, "snd/Swirl.ogg"},    {popSound, "snd/Pop.wav"},
+        {setSound, "snd/Set.wav"},        {moveSound, "snd/Move.wav"},
+        {levelupSound, "snd/Levelup.ogg"}};
+    for (const auto& [effect, file] : effects) {
+        ASSERT_NE(effect, nullptr) << file;
+        // The same sound as the file holds: the asset files differ in length.
+        ZAudioSource reference;
+        ASSERT_TRUE(reference.LoadEffect(PathOf(file).c_str(), 100, false, 1)) << file;
+        EXPECT_EQ(effect->pcmBytes, reference.pcmBytes) << file;
+        EXPECT_EQ(effect->level.load(), 100) << file;
+        EXPECT_EQ(effect->loop.load(), 0) << file;
+        EXPECT_EQ(effect->voiceCount, 1) << file;
+        ASSERT_NE(effect->buffers[0], nullptr) << file;
+        EXPECT_EQ(effect->buffers[1], nullptr) << file;
+        effect->Play();
+        uint32_t status = 0;
+        effect->buffers[0]->GetStatus(&status);
+        EXPECT_EQ(status & (host::kStatusPlaying | host::kStatusLooping), host::kStatusPlaying)
+            << file;
+        effect->buffers[0]->Stop();
+    }
+}
+
+TEST_F(StartUpTest, AFullscreenGameGivesTheDesktopBackWhileInTheBackground) {
+    host::script::SetDisplayAnswer([](const host::DisplaySettings&) { return true; });
+    ASSERT_TRUE(StartGameToMenu()); // no prefs: fullscreen
+    ASSERT_NE(gFullscreen, 0);
+    host::DisplaySettings desktop;
+    ASSERT_TRUE(host::EnumCurrentSettings(&desktop));
+    const auto& requests = host::script::DisplayRequests();
+    const size_t before = requests.size();
+    // The main loop's frame end handles the messages: away, the desktop's mode comes back
+    // (and the window is minimised, which hidden test windows do not show); back, the game's.
+    host::PostMessage(gWindowHandle, host::kMsgActivateApp, 0, 0);
+    ASSERT_TRUE(RunMainLoopPass());
+    ASSERT_EQ(requests.size(), before + 1);
+    EXPECT_EQ(requests.back().pelsWidth, desktop.pelsWidth);
+    EXPECT_EQ(requests.back().bitsPerPel, desktop.bitsPerPel);
+    host::PostMessage(gWindowHandle, host::kMsgActivateApp, 1, 0);
+    ASSERT_TRUE(RunMainLoopPass());
+    ASSERT_EQ(requests.size(), before + 2);
+    EXPECT_EQ(requests.back().pelsWidth, 640u);
+    EXPECT_EQ(requests.back().pelsHeight, 480u);
+    EXPECT_EQ(requests.back().bitsPerPel, 16u);
 }
 
 TEST_F(StartUpTest, WindowThatCannotBeMadeEndsTheProgramAtOnce) {
@@ -243,9 +316,48 @@ TEST_F(MainLoopTest, F12RewritesTheScreenshotOnEveryPassWhileHeld) {
     EXPECT_FALSE(FileExists("screenshot.jpg"));
 }
 
+TEST_F(MainLoopTest, EscapeIsTestedBeforeTheScreenshotAndTheScreenshotBeforeTheQuitFlag) {
+    ASSERT_TRUE(StartGameToMenu());
+    struct Case {
+        bool escape;
+        uint8_t quit;
+        bool screenshot;
+    };
+    const Case cases[] = {{true, 0, false}, {true, 1, false}, {false, 1, true}};
+    for (const Case& c : cases) {
+        Key(host::kVkEscape, c.escape);
+        Key(kVkF12, true);
+        quitRequested = c.quit;
+        int swaps = host::script::SwapCount();
+        EXPECT_FALSE(RunMainLoopPass());
+        EXPECT_EQ(FileExists("screenshot.jpg"), c.screenshot) << c.escape << c.quit;
+        EXPECT_EQ(host::script::SwapCount(), swaps) << "left before drawing";
+        RemoveFile("screenshot.jpg");
+    }
+    Key(host::kVkEscape, false);
+    Key(kVkF12, false);
+    quitRequested = 0;
+}
+
+TEST_F(MainLoopTest, ClosingTheWindowEndsTheLoopAfterThePassHasEndedItsFrame) {
+    ASSERT_TRUE(StartGameToMenu());
+    ASSERT_TRUE(RunMainLoopPass());
+    host::PostMessage(gWindowHandle, host::kMsgClose, 0, 0);
+    int swaps = host::script::SwapCount();
+    EXPECT_FALSE(RunMainLoopPass());
+    EXPECT_EQ(host::script::SwapCount() - swaps, 1);
+    EXPECT_NE(gameWindow, nullptr) << "the window object goes at shutdown";
+    EXPECT_EQ(screenState, ScreenState::Menu);
+    ShutDownGame();
+    EXPECT_EQ(gameWindow, nullptr);
+}
+
 TEST_F(MainLoopTest, QuitButtonEndsTheLoopAtTheNextPassAndOpensNothing) {
     ASSERT_TRUE(StartGameToMenu());
+    shell_test::PlayProbe& click = Probe(clickSound);
+    click.Arm();
     EXPECT_TRUE(PassWithClick(300, 410));
+    EXPECT_TRUE(click.Played());
     EXPECT_EQ(quitRequested, 1);
     EXPECT_EQ(openScoresPageOnExit, 0);
     int swaps = host::script::SwapCount();

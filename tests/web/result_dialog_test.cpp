@@ -555,9 +555,11 @@ TEST_F(ResultDialogTest, EachVariantShowsItsTextsCentredInThePanel) {
     smallFont = new ZFont(font.file.c_str(), font.glyphs.data());
     ZGraphic* panel = imageSlots[6].picture;
     imageSlots[6].picture = nullptr; // no panel: only the texts differ from the background
+    // Every glyph of this font advances 8 pixels: each line's start is worked out by hand,
+    // left + (right - left - 8 x letters) / 2, halved toward zero.
     struct Line {
         const char* text;
-        int left, right, y;
+        int x, y;
     };
     struct Case {
         const char* name;
@@ -571,25 +573,25 @@ TEST_F(ResultDialogTest, EachVariantShowsItsTextsCentredInThePanel) {
          GameMode::Timed,
          "yes",
          "AB C",
-         {{"CONGRATULATIONS!!!", 275, 510, 198},
-          {"You made a great time!", 275, 510, 214},
-          {"Use the keyboard to enter your name", 275, 510, 230},
-          {"AB C", 145, 640, 260}}},
+         {{"CONGRATULATIONS!!!", 320, 198},
+          {"You made a great time!", 304, 214},
+          {"Use the keyboard to enter your name", 253, 230},
+          {"AB C", 376, 260}}},
         {"score, high score, no name",
          GameMode::Score,
          "yes",
          "",
-         {{"CONGRATULATIONS!!!", 275, 510, 198},
-          {"You made a top score!", 275, 510, 214},
-          {"Use the keyboard to enter your name", 275, 510, 230}}},
+         {{"CONGRATULATIONS!!!", 320, 198},
+          {"You made a top score!", 308, 214},
+          {"Use the keyboard to enter your name", 253, 230}}},
         {"no high score: the name stays unseen",
          GameMode::Score,
          "no",
          "XY",
-         {{"YOU MADE A GREAT GAME!", 275, 510, 198},
-          {"But you can't enter the online scoring", 275, 510, 230},
-          {"because couldn't connect to server!", 275, 510, 250},
-          {"CLICK MOUSE BUTTON TO CONTINUE", 275, 510, 275}}},
+         {{"YOU MADE A GREAT GAME!", 304, 198},
+          {"But you can't enter the online scoring", 241, 230},
+          {"because couldn't connect to server!", 253, 250},
+          {"CLICK MOUSE BUTTON TO CONTINUE", 273, 275}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -606,7 +608,7 @@ TEST_F(ResultDialogTest, EachVariantShowsItsTextsCentredInThePanel) {
         // The same texts drawn by hand over the same background.
         ZGraphic::SetCamera(0, 0, 0, 1.0f, true);
         for (const Line& line : c.lines)
-            smallFont->DrawTextCentred(line.text, line.left, line.right, line.y, 0);
+            smallFont->DrawTextAt(line.text, line.x, line.y, 0);
         ZGameWindow::EndFrame(true);
         EXPECT_EQ(FirstDifference(shown, ShownFrame()), "");
     }
