@@ -11,8 +11,6 @@
 #include "game/screens.h"
 #include "game/sound_set.h"
 
-int16_t creditStep = 0;
-
 const char* const kCreditLines[3] = {
     "FENWRAY PRESENTS TUMBALO",
     "A GAME BY THE TUMBALO TEAM",

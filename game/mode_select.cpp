@@ -11,9 +11,6 @@
 #include "game/screens.h"
 #include "game/sound_set.h"
 
-uint8_t selectPulseAlt = 0;
-int16_t pulseInterval = 0;
-
 namespace {
 
 constexpr int kSelectSlot = 5;

@@ -10,12 +10,6 @@
 #include "game/screens.h"
 #include "game/sound_set.h"
 
-TurnState turnState = TurnState::Rest;
-float boardAngle = 0.0f;
-float boardZoom = 1.0f;
-int16_t scoreFloor = 0;
-int16_t timeFloor = 0;
-
 namespace {
 
 constexpr int16_t kRestartButton = 2;

@@ -14,11 +14,6 @@
 #include "game/screens.h"
 #include "game/sound_set.h"
 
-int16_t dropOffset = 0;
-uint8_t clearing = 0;
-int16_t animStep = 0;
-uint32_t slideTimer = 0;
-
 namespace {
 
 constexpr int16_t kFallEnd = 34;

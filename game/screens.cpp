@@ -18,14 +18,6 @@
 #include "game/play_frame.h"
 #include "game/sound_set.h"
 
-ScreenState screenState = ScreenState::Logo;
-Button buttons[kButtonTableSize] = {};
-int16_t buttonCount = 0;
-int16_t hoveredButton = 0;
-int16_t prevHoveredButton = 0;
-int16_t mouseX = 0;
-int16_t mouseY = 0;
-uint8_t mouseClicked = 0;
 ImageSlot imageSlots[kImageSlotCount] = {};
 ZAudioSource* musicSlots[kMusicSlotCount] = {};
 

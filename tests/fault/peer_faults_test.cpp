@@ -12,6 +12,7 @@
 
 #include "game/board.h"
 #include "game/entry.h"
+#include "game/game_state.h"
 #include "game/highscore.h"
 #include "host/inet.h"
 #include "tests/web/loopback_peer.h"
@@ -72,6 +73,7 @@ std::vector<PeerFault> Faults() {
 class PeerFaultTest : public ::testing::TestWithParam<PeerFault> {
   protected:
     void SetUp() override {
+        ResetGameState();
         for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(v);
         host::SetConnectedStateOverride(1);

@@ -3,6 +3,7 @@
 
 #include "game/board.h"
 #include "game/entry.h"
+#include "game/game_state.h"
 #include "game/highscore.h"
 #include "host/inet.h"
 #include "tests/web/loopback_peer.h"
@@ -18,6 +19,7 @@ namespace {
 class HighScoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ResetGameState();
         for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(v);
         host::SetConnectedStateOverride(1);

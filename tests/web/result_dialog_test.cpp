@@ -10,6 +10,7 @@
 #include "game/board_rules.h"
 #include "game/entry.h"
 #include "game/evaluate.h"
+#include "game/game_state.h"
 #include "game/result_dialog.h"
 #include "game/screens.h"
 #include "host/inet.h"
@@ -123,6 +124,7 @@ class Player {
 class ResultDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ResetGameState();
         for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(v);
         host::SetConnectedStateOverride(1);
