@@ -5,7 +5,7 @@
 #include "engine/graphics/graphic.h"
 #include "engine/platform/platform.h"
 #include "game/board.h"
-#include "game/board_timers.h"
+#include "game/timers.h"
 #include "game/moves.h"
 #include "game/options.h"
 #include "game/play_frame.h"

@@ -5,7 +5,7 @@
 #include "engine/platform/platform.h"
 #include "game/board.h"
 #include "game/board_drawing.h"
-#include "game/board_timers.h"
+#include "game/timers.h"
 #include "game/entry.h"
 #include "game/evaluate.h"
 #include "game/hud.h"
