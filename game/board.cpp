@@ -35,7 +35,7 @@ void SetupRandomBoard() {
 }
 
 void FormatLevelFileName(char* name, int16_t level) {
-    std::snprintf(name, 32, "gfx\\level0%d.dat", static_cast<int>(level));
+    std::snprintf(name, 32, "gfx\\%s", LevelFileName(level).c_str());
 }
 
 void SetupPuzzleLevel() {

@@ -157,7 +157,7 @@ void BoardTest::WriteText(const std::string& name, const std::string& text) {
 }
 
 void BoardTest::WriteLevel(int level, const std::string& text) {
-    WriteText("gfx/level0" + std::to_string(level) + ".dat", text);
+    WriteText("gfx/" + LevelFileName(level), text);
 }
 
 void BoardTest::ArmSounds() {
