@@ -74,10 +74,7 @@ class PeerFaultTest : public ::testing::TestWithParam<PeerFault> {
   protected:
     void SetUp() override {
         ResetGameState();
-        for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(v);
-        host::SetConnectedStateOverride(1);
-        host::SetInternetTimeouts(kConnectMs, kIdleMs);
+        BeginLoopbackSession(kConnectMs, kIdleMs);
         savedBase_ = highScoreBaseAddress;
         gameMode = GameMode::Score;
         difficulty = 1;
@@ -85,8 +82,7 @@ class PeerFaultTest : public ::testing::TestWithParam<PeerFault> {
     }
     void TearDown() override {
         highScoreBaseAddress = savedBase_;
-        host::SetConnectedStateOverride(-1);
-        host::SetInternetTimeouts(0, 0);
+        EndLoopbackSession();
     }
     const char* savedBase_ = nullptr;
 };

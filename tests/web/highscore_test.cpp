@@ -20,16 +20,12 @@ class HighScoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetGameState();
-        for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(v);
-        host::SetConnectedStateOverride(1);
-        host::SetInternetTimeouts(2000, 300);
+        BeginLoopbackSession(2000, 300);
         savedBase_ = highScoreBaseAddress;
     }
     void TearDown() override {
         highScoreBaseAddress = savedBase_;
-        host::SetConnectedStateOverride(-1);
-        host::SetInternetTimeouts(0, 0);
+        EndLoopbackSession();
     }
     // Points the client at peer and sets the finished game.
     void Game(const LoopbackPeer& peer, int mode, int level, int seconds, int units) {

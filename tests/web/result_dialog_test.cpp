@@ -125,10 +125,7 @@ class ResultDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetGameState();
-        for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(v);
-        host::SetConnectedStateOverride(1);
-        host::SetInternetTimeouts(2000, 300);
+        BeginLoopbackSession(2000, 300);
         host::script::Reset();
         host::script::SetHiddenWindows(true);
         host::script::SetForeground([] { return true; });
@@ -158,8 +155,7 @@ class ResultDialogTest : public ::testing::Test {
             gameWindow = nullptr;
         }
         host::script::Reset();
-        host::SetConnectedStateOverride(-1);
-        host::SetInternetTimeouts(0, 0);
+        EndLoopbackSession();
     }
 
     // Runs the dialog against a service that answers the query with `answer`; returns the
