@@ -5,7 +5,6 @@
 #include "engine/platform/platform.h"
 #include "game/board.h"
 #include "game/board_drawing.h"
-#include "game/timers.h"
 #include "game/entry.h"
 #include "game/evaluate.h"
 #include "game/hud.h"
@@ -13,6 +12,7 @@
 #include "game/options.h"
 #include "game/screens.h"
 #include "game/sound_set.h"
+#include "game/timers.h"
 
 namespace {
 
