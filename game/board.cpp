@@ -4,23 +4,6 @@
 
 #include "engine/platform/platform.h"
 
-int16_t grid[kBoardColumns][kBoardRows];
-int16_t scratchGrid[kBoardColumns][kBoardRows];
-
-GameMode gameMode = GameMode::None;
-int16_t difficulty = 1;
-int16_t puzzleLevel = 1;
-int16_t score = 0;
-int16_t timeLeft = 0;
-int16_t ballsLeft = 0;
-int16_t movesLeft = 0;
-uint8_t gameOver = 0;
-uint8_t wellDone = 0;
-uint8_t boardReady = 0;
-int16_t slideLeftRow = 0;
-int16_t slideRightRow = 0;
-uint8_t levelMissing = 0;
-
 void SetupBoard() {
     slideLeftRow = -1;
     slideRightRow = -1;
@@ -52,7 +35,7 @@ void SetupRandomBoard() {
 }
 
 void FormatLevelFileName(char* name, int16_t level) {
-    std::snprintf(name, 32, "gfx\\level0%d.dat", static_cast<int>(level));
+    std::snprintf(name, 32, "gfx\\%s", LevelFileName(level).c_str());
 }
 
 void SetupPuzzleLevel() {

@@ -5,11 +5,11 @@
 #include "engine/graphics/graphic.h"
 #include "engine/platform/platform.h"
 #include "game/board.h"
-#include "game/board_timers.h"
 #include "game/moves.h"
 #include "game/options.h"
 #include "game/play_frame.h"
 #include "game/screens.h"
+#include "game/timers.h"
 
 namespace {
 

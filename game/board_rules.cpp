@@ -208,6 +208,10 @@ void FillRandomBoard(BoardCells& cells) {
     }
 }
 
+std::string LevelFileName(int level) {
+    return "level0" + std::to_string(level) + ".dat";
+}
+
 int16_t MapLevelValue(int value) {
     if (value == 1)
         return CELL_EMPTY;

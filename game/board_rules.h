@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 constexpr int kBoardColumns = 9;
 constexpr int kBoardRows = 9;
@@ -60,6 +61,9 @@ int16_t DropNewBalls(BoardCells& cells, int16_t& ballsLeft, void (*onBall)());
 // upper neighbours.
 void FillRandomBoard(BoardCells& cells);
 
+// The file name of puzzle level n in the gfx folder: "level0" and the number, so level 12 is
+// "level012.dat".
+std::string LevelFileName(int level);
 // A level file's value as a cell code: 1 is empty, an even 0 to 14 is colour v / 2 + 1,
 // anything else is kept.
 int16_t MapLevelValue(int value);

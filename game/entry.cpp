@@ -36,16 +36,11 @@ bool LoadPointerPicture(ZGraphic*& picture, const char* name) {
 } // namespace
 
 ZGameWindow* gameWindow = nullptr;
-int32_t prefWindowed = 0;
-int32_t prefOnlineScores = 0;
 ZFont* bigFont = nullptr;
 ZFont* smallFont = nullptr;
 ZGraphic* pointerPicture = nullptr;
 ZGraphic* hoverPointerPicture = nullptr;
 ZGraphic* pointerShadowPicture = nullptr;
-uint8_t quitRequested = 0;
-uint8_t openScoresPageOnExit = 0;
-uint32_t menuTimer = 0;
 const char* highScoreBaseAddress = HighScoreBaseFromEnvironment();
 const char* const kGameTitle = "TUMBALO - (c) 2004 the Tumbalo team";
 

@@ -17,6 +17,8 @@ extern ZGraphic* hoverPointerPicture;
 extern ZGraphic* pointerShadowPicture;
 extern uint8_t quitRequested;
 extern uint8_t openScoresPageOnExit;
+// The clock at start-up; then the time of the last fall step of the play screen, the last credit
+// step of the menu and the last title toggle of mode select; entering the menu stamps it.
 extern uint32_t menuTimer;
 
 // Scheme and host of the online high-score service. A compiled-in default that the environment

@@ -14,12 +14,14 @@
 #include "game/options.h"
 #include "game/screens.h"
 #include "game/sound_set.h"
+#include "game/timers.h"
 
 namespace {
 
 constexpr int kHintLineY[4] = {415, 430, 445, 460};
 constexpr uint32_t kTutorialMs = 30000;
 constexpr uint32_t kBlinkMs = 2000;
+constexpr uint32_t kClockTickMs = 1000;
 constexpr int kPlaySlot = 6;
 
 ZGraphic* FontPicture() {
@@ -46,7 +48,7 @@ uint32_t Elapsed(uint32_t since) {
 }
 
 void EndTutorialWhenDue() {
-    if (tutorialActive != 1 || Elapsed(tutorialStart) <= kTutorialMs)
+    if (tutorialActive != 1 || !TimerDue(ZPlatform::NowMilliseconds(), tutorialStart, kTutorialMs))
         return;
     tutorialActive = 0;
     blinkTimer = ZPlatform::NowMilliseconds() + 5000;
@@ -68,7 +70,7 @@ bool Between(uint32_t value, uint32_t low, uint32_t high) {
 void DrawTutorialPages() {
     if (tutorialActive != 1 || Elapsed(tutorialStart) >= kTutorialMs)
         return;
-    if (Elapsed(blinkTimer) > kBlinkMs) {
+    if (TimerDue(ZPlatform::NowMilliseconds(), blinkTimer, kBlinkMs)) {
         blinkTimer = ZPlatform::NowMilliseconds();
         tutorialBlink = tutorialBlink == 0 ? 1 : 0;
     }
@@ -84,8 +86,8 @@ void DrawTutorialPages() {
     if (Between(Elapsed(tutorialStart), 10000, 20000)) {
         DrawHints(kTutorialPage2);
         if (tutorialBlink == 0) {
-            const Button& left = buttons[6];
-            const Button& right = buttons[7];
+            const Button& left = buttons[kTurnLeftButton];
+            const Button& right = buttons[kTurnRightButton];
             DrawArrow(left.imageSlot, static_cast<int16_t>(left.dstX + 45), left.dstY);
             DrawArrow(right.imageSlot, right.dstX, right.dstY);
         }
@@ -185,17 +187,17 @@ void DrawClock() {
 
 // At most one second per frame, measured from the frame of the last tick.
 void TickClock() {
-    if (Elapsed(clockTimer) > 1000 && gameOver == 0) {
+    if (TimerDue(ZPlatform::NowMilliseconds(), clockTimer, kClockTickMs) && gameOver == 0) {
         --timeLeft;
         clockTimer = ZPlatform::NowMilliseconds();
     }
 }
 
 bool IsSlideButton(int16_t button) {
-    return button >= 8 && button <= 25;
+    return button >= kFirstLeftArrow && button < kPlayButtonCount;
 }
 bool IsTurnButton(int16_t button) {
-    return button == 6 || button == 7;
+    return button == kTurnLeftButton || button == kTurnRightButton;
 }
 
 void DrawModeHints(const HintSet& hints, bool when) {
@@ -210,13 +212,13 @@ void DrawModePanel() {
         DrawClock();
         TickClock();
         DrawBoardHint();
-        DrawModeHints(kRestartTimedHint, hoveredButton == 2);
+        DrawModeHints(kRestartTimedHint, hoveredButton == kRestartButton);
         DrawModeHints(kTurnTimedHint, IsTurnButton(hoveredButton));
         break;
     case GameMode::Score:
         DrawPiece(FontPicture(), 152, 87, 302, 192, 0, 0);
         bigFont->DrawNumberCentred(score * 10, 0, 150, 74, 0);
-        DrawModeHints(kRestartScoreHint, hoveredButton == 2);
+        DrawModeHints(kRestartScoreHint, hoveredButton == kRestartButton);
         DrawModeHints(kSlideScoreHint, IsSlideButton(hoveredButton));
         DrawBoardHint();
         DrawModeHints(kTurnScoreHint, IsTurnButton(hoveredButton));
@@ -224,7 +226,7 @@ void DrawModePanel() {
     case GameMode::Puzzle:
         DrawPiece(FontPicture(), 303, 87, 453, 192, 0, 0);
         bigFont->DrawNumberCentred(puzzleLevel, 0, 150, 74, 0);
-        DrawModeHints(kRestartPuzzleHint, hoveredButton == 2);
+        DrawModeHints(kRestartPuzzleHint, hoveredButton == kRestartButton);
         DrawModeHints(kSlidePuzzleHint, IsSlideButton(hoveredButton));
         DrawBoardHint();
         DrawModeHints(kTurnPuzzleHint, IsTurnButton(hoveredButton));
@@ -274,6 +276,6 @@ void HandleHudInput() {
     if (OnBar(250))
         gameSpeed = static_cast<int16_t>((mouseX - 25) / 21 + 1);
     ZAudioSource::SetMasterLevels(musicVolume, sfxVolume);
-    if (mouseClicked == 1 && hoveredButton == 1 && turnState == TurnState::Rest)
+    if (mouseClicked == 1 && hoveredButton == kTutorialButton && turnState == TurnState::Rest)
         StartTutorial();
 }

@@ -1,5 +1,7 @@
 #include "game/hud_texts.h"
 
+#include "game/screens.h"
+
 namespace {
 
 template <int N> constexpr HintSet Set(const HintLine (&lines)[N]) {
@@ -24,23 +26,23 @@ constexpr HintLine kPage3[] = {
     {3, "the same color on the board."},
 };
 
-constexpr HintLine kTutorialButton[] = {
+constexpr HintLine kTutorialButtonText[] = {
     {1, "Click this button to view a quick tutorial."},
     {2, "Remember that there's also a detailed help HTML"},
     {3, "page that you can find in the installation folder."},
 };
-constexpr HintLine kRestartButton[] = {
+constexpr HintLine kRestartButtonText[] = {
     {1, "Click this button to restart the current game type."},
 };
-constexpr HintLine kMenuButton[] = {
+constexpr HintLine kMenuButtonText[] = {
     {1, "Click this button to quit the current game and go"},
     {2, "back to the main menu"},
 };
-constexpr HintLine kTurnButtons[] = {
+constexpr HintLine kTurnButtonsText[] = {
     {1, "Use the spin buttons to rotate the whole board"},
     {2, "clockwise or counterclockwise. But be careful, each time"},
 };
-constexpr HintLine kSlideButtons[] = {
+constexpr HintLine kSlideButtonsText[] = {
     {1, "Use the left and right button to slide the balls"},
     {2, "along the selected row."},
 };
@@ -127,18 +129,18 @@ const HintLine kTutorialPage3TimedLine = {4, "You lose also if you run out of ti
 
 HintSet GeneralButtonHint(int16_t button) {
     switch (button) {
-    case 1:
-        return Set(kTutorialButton);
-    case 2:
-        return Set(kRestartButton);
-    case 3:
-        return Set(kMenuButton);
-    case 6:
-    case 7:
-        return Set(kTurnButtons);
+    case kTutorialButton:
+        return Set(kTutorialButtonText);
+    case kRestartButton:
+        return Set(kRestartButtonText);
+    case kMenuButton:
+        return Set(kMenuButtonText);
+    case kTurnLeftButton:
+    case kTurnRightButton:
+        return Set(kTurnButtonsText);
     default:
-        if (button >= 8 && button <= 25)
-            return Set(kSlideButtons);
+        if (button >= kFirstLeftArrow && button < kPlayButtonCount)
+            return Set(kSlideButtonsText);
         return {nullptr, 0};
     }
 }

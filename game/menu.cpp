@@ -10,8 +10,7 @@
 #include "game/fade.h"
 #include "game/screens.h"
 #include "game/sound_set.h"
-
-int16_t creditStep = 0;
+#include "game/timers.h"
 
 const char* const kCreditLines[3] = {
     "FENWRAY PRESENTS TUMBALO",
@@ -43,7 +42,7 @@ void DrawDifficultyIndicator() {
 
 void StepCredits() {
     uint32_t now = ZPlatform::NowMilliseconds();
-    if (now - menuTimer <= kCreditIntervalMs)
+    if (!TimerDue(now, menuTimer, kCreditIntervalMs))
         return;
     ++creditStep;
     if (creditStep > 4)

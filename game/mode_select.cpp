@@ -10,9 +10,7 @@
 #include "game/play_frame.h"
 #include "game/screens.h"
 #include "game/sound_set.h"
-
-uint8_t selectPulseAlt = 0;
-int16_t pulseInterval = 0;
+#include "game/timers.h"
 
 namespace {
 
@@ -57,13 +55,13 @@ void DrawPiece(ZGraphic* picture, const Piece& piece) {
 
 void StepTitle() {
     uint32_t now = ZPlatform::NowMilliseconds();
-    if (now - menuTimer > kToggleIntervalMs) {
+    if (TimerDue(now, menuTimer, kToggleIntervalMs)) {
         selectPulseAlt = selectPulseAlt == 0 ? 1 : 0;
         menuTimer = now;
         animStep = 0;
     }
     now = ZPlatform::NowMilliseconds();
-    if (now - slideTimer > static_cast<uint32_t>(pulseInterval)) {
+    if (TimerDue(now, slideTimer, pulseInterval)) {
         slideTimer = now;
         ++animStep;
         pulseInterval = 10;

@@ -9,21 +9,10 @@
 #include "game/play_frame.h"
 #include "game/screens.h"
 #include "game/sound_set.h"
-
-TurnState turnState = TurnState::Rest;
-float boardAngle = 0.0f;
-float boardZoom = 1.0f;
-int16_t scoreFloor = 0;
-int16_t timeFloor = 0;
+#include "game/timers.h"
 
 namespace {
 
-constexpr int16_t kRestartButton = 2;
-constexpr int16_t kMenuButton = 3;
-constexpr int16_t kTurnLeftButton = 6;
-constexpr int16_t kTurnRightButton = 7;
-constexpr int16_t kFirstLeftArrow = 8;
-constexpr int16_t kFirstRightArrow = 17;
 constexpr float kZoomStep = 0.03f;
 constexpr float kSmallestZoom = 0.6f;
 constexpr float kQuarterTurn = 90.0f;
@@ -45,7 +34,7 @@ void StepZoomAndAngle() {
 // The turn's cost, one unit or second per tick, never below the floors set at the click.
 void DrainTurnCost() {
     const uint32_t now = ZPlatform::NowMilliseconds();
-    const bool tick = now - slideTimer > static_cast<uint32_t>((6 - gameSpeed) * 25);
+    const bool tick = TimerDue(now, slideTimer, (6 - gameSpeed) * 25);
     if (gameMode == GameMode::Score) {
         if (tick) {
             --score;

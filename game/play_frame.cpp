@@ -5,7 +5,6 @@
 #include "engine/platform/platform.h"
 #include "game/board.h"
 #include "game/board_drawing.h"
-#include "game/board_timers.h"
 #include "game/entry.h"
 #include "game/evaluate.h"
 #include "game/hud.h"
@@ -13,11 +12,7 @@
 #include "game/options.h"
 #include "game/screens.h"
 #include "game/sound_set.h"
-
-int16_t dropOffset = 0;
-uint8_t clearing = 0;
-int16_t animStep = 0;
-uint32_t slideTimer = 0;
+#include "game/timers.h"
 
 namespace {
 

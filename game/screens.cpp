@@ -18,14 +18,6 @@
 #include "game/play_frame.h"
 #include "game/sound_set.h"
 
-ScreenState screenState = ScreenState::Logo;
-Button buttons[kButtonTableSize] = {};
-int16_t buttonCount = 0;
-int16_t hoveredButton = 0;
-int16_t prevHoveredButton = 0;
-int16_t mouseX = 0;
-int16_t mouseY = 0;
-uint8_t mouseClicked = 0;
 ImageSlot imageSlots[kImageSlotCount] = {};
 ZAudioSource* musicSlots[kMusicSlotCount] = {};
 
@@ -64,9 +56,11 @@ constexpr ButtonRow kModeSelectButtons[] = {
 };
 
 constexpr ButtonRow kPlayButtons[] = {
-    {1, 155, 322, 120, 25, 12, 315, 6}, {2, 155, 352, 120, 25, 12, 345, 6},
-    {3, 155, 382, 120, 25, 12, 375, 6}, {6, 302, 323, 86, 67, 170, 20, 6},
-    {7, 388, 323, 86, 67, 535, 20, 6},
+    {kTutorialButton, 155, 322, 120, 25, 12, 315, 6},
+    {kRestartButton, 155, 352, 120, 25, 12, 345, 6},
+    {kMenuButton, 155, 382, 120, 25, 12, 375, 6},
+    {kTurnLeftButton, 302, 323, 86, 67, 170, 20, 6},
+    {kTurnRightButton, 388, 323, 86, 67, 535, 20, 6},
 };
 
 void Register(const ButtonRow& row) {
@@ -79,14 +73,14 @@ template <size_t N> void RegisterAll(const ButtonRow (&rows)[N]) {
         Register(row);
 }
 
-// The 18 row-slide buttons: 8 + r slides row r left, 17 + r slides it right.
+// The 18 row-slide buttons, two a row.
 void RegisterSlideButtons() {
     for (int16_t r = 0; r < 9; ++r) {
         int16_t y = static_cast<int16_t>(34 * r);
-        RegisterButton(static_cast<int16_t>(8 + r), 320, static_cast<int16_t>(8 + y), 32, 33, 190,
-                       static_cast<int16_t>(87 + y), 1, 1, 6);
-        RegisterButton(static_cast<int16_t>(17 + r), 350, static_cast<int16_t>(8 + y), 32, 33, 560,
-                       static_cast<int16_t>(87 + y), 1, 1, 6);
+        RegisterButton(static_cast<int16_t>(kFirstLeftArrow + r), 320, static_cast<int16_t>(8 + y),
+                       32, 33, 190, static_cast<int16_t>(87 + y), 1, 1, 6);
+        RegisterButton(static_cast<int16_t>(kFirstRightArrow + r), 350, static_cast<int16_t>(8 + y),
+                       32, 33, 560, static_cast<int16_t>(87 + y), 1, 1, 6);
     }
 }
 
@@ -127,7 +121,7 @@ void EnterPlay() {
     LoadImageSlot(6, "gfx\\play2.tga", 0);
     RegisterAll(kPlayButtons);
     RegisterSlideButtons();
-    buttonCount = 26;
+    buttonCount = kPlayButtonCount;
 }
 
 bool IsHit(const Button& button) {

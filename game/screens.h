@@ -46,6 +46,16 @@ constexpr int kImageSlotCount = 100;
 constexpr int kMusicSlotCount = 10;
 constexpr int kFontImageSlot = 7;
 
+// The play screen's buttons by their number in the button table.
+constexpr int16_t kTutorialButton = 1;
+constexpr int16_t kRestartButton = 2;
+constexpr int16_t kMenuButton = 3;
+constexpr int16_t kTurnLeftButton = 6;   // turns the board counter-clockwise
+constexpr int16_t kTurnRightButton = 7;  // turns the board clockwise
+constexpr int16_t kFirstLeftArrow = 8;   // kFirstLeftArrow + r slides row r to the left
+constexpr int16_t kFirstRightArrow = 17; // kFirstRightArrow + r slides row r to the right
+constexpr int16_t kPlayButtonCount = 26; // the play screen's buttonCount: the arrows end at 25
+
 extern ScreenState screenState;
 extern Button buttons[kButtonTableSize];
 extern int16_t buttonCount;

@@ -35,7 +35,9 @@ class ZGraphic {
     ZGraphic(const ZGraphic&) = delete;
     ZGraphic& operator=(const ZGraphic&) = delete;
 
-    // Loading and textures.
+    // Loading and textures. LoadImageFile and OpenImageFile lower-case the caller's text in place
+    // (the extension test reads it) and open the file under the name as it was given: pass a
+    // copy to keep the text.
     void FreeImage();
     bool LoadImageFile(char* name, bool sizedFormat, bool keepAlpha);
     ImageFile* OpenImageFile(char* name);

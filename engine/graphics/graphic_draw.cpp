@@ -22,6 +22,22 @@ void SendQuad(float left, float top, float right, float bottom, int x1, int y1, 
     glEnd();
 }
 
+// A rectangle of a picture in its texture's coordinates.
+struct TextureRect {
+    float left;
+    float top;
+    float right;
+    float bottom;
+};
+
+// The rectangle target takes texels; the 2D target takes fractions of the texture's size.
+TextureRect ToTexture(const ZGraphic& picture, float srcX1, float srcY1, float srcX2, float srcY2) {
+    if (picture.target != kTargetTexture2D)
+        return {srcX1, srcY1, srcX2, srcY2};
+    return {srcX1 / picture.textureWidth, srcY1 / picture.textureHeight,
+            srcX2 / picture.textureWidth, srcY2 / picture.textureHeight};
+}
+
 } // namespace
 
 void ZGraphic::ApplyBinding() {
@@ -37,17 +53,11 @@ void ZGraphic::EmitQuad(float srcX1, float srcY1, float srcX2, float srcY2, int1
                         bool flipH, bool flipV) {
     int16_t w = static_cast<int16_t>(static_cast<int>(srcX2 - srcX1));
     int16_t h = static_cast<int16_t>(static_cast<int>(srcY2 - srcY1));
-    float l = srcX1, t = srcY1, r = srcX2, b = srcY2;
-    if (target == kTargetTexture2D) {
-        l /= textureWidth;
-        r /= textureWidth;
-        t /= textureHeight;
-        b /= textureHeight;
-    }
-    float left = flipH ? r : l;
-    float right = flipH ? l : r;
-    float top = flipV ? b : t;
-    float bottom = flipV ? t : b;
+    const TextureRect tex = ToTexture(*this, srcX1, srcY1, srcX2, srcY2);
+    float left = flipH ? tex.right : tex.left;
+    float right = flipH ? tex.left : tex.right;
+    float top = flipV ? tex.bottom : tex.top;
+    float bottom = flipV ? tex.top : tex.bottom;
     int16_t yBottom = static_cast<int16_t>(yGl - h);
     int16_t xRight = static_cast<int16_t>(x + w);
 
@@ -82,18 +92,12 @@ void ZGraphic::DrawStretched(float srcX1, float srcY1, float srcX2, float srcY2,
     glBlendFunc(blendSource, blendDest);
     float y1 = static_cast<float>(gScreenHeight) - dstY1;
     float y2 = static_cast<float>(gScreenHeight) - dstY2;
-    float l = srcX1, t = srcY1, r = srcX2, b = srcY2;
-    if (target == kTargetTexture2D) {
-        l /= textureWidth;
-        r /= textureWidth;
-        t /= textureHeight;
-        b /= textureHeight;
-    }
+    const TextureRect tex = ToTexture(*this, srcX1, srcY1, srcX2, srcY2);
     int x1i = static_cast<int>(dstX1), x2i = static_cast<int>(dstX2);
     int y1i = static_cast<int>(y1), y2i = static_cast<int>(y2);
 
     glPushMatrix();
-    SendQuad(l, t, r, b, x1i, y1i, x2i, y2i);
+    SendQuad(tex.left, tex.top, tex.right, tex.bottom, x1i, y1i, x2i, y2i);
     glPopMatrix();
 }
 

@@ -127,9 +127,9 @@ bool ZGraphic::LoadImageFile(char* name, bool sizedFormat, bool keepAlpha) {
     CopyPixels(*image, w, h, is32Bit, texW, staging);
     delete image;
 
-    GLuint name2 = 0;
-    glGenTextures(1, &name2);
-    texture = name2;
+    GLuint textureName = 0;
+    glGenTextures(1, &textureName);
+    texture = textureName;
     glDisable(GL_TEXTURE_2D);
     glDisable(kTargetTextureRectangle);
     glEnable(target);

@@ -45,10 +45,11 @@ bool ZPolledInput::IsKeyHeld(ZKey key) {
     const int index = static_cast<int>(key);
     if (index < 0 || index >= kKeyCount)
         return false;
-    const uint32_t code = static_cast<uint32_t>(gKeyTable[index].code) & 0xFFFFu;
-    const uint32_t scan = host::MapVirtualKeyEx(code, host::kMapVkToScan, gKeyboardLayout);
-    const uint32_t code2 = host::MapVirtualKeyEx(scan, host::kMapScanToVk, gKeyboardLayout);
-    return (host::GetAsyncKeyState(static_cast<int>(code2)) & 0x8000) != 0;
+    // The table's key, through its scan code, back to the key it is under the current layout.
+    const uint32_t tableKey = static_cast<uint32_t>(gKeyTable[index].code) & 0xFFFFu;
+    const uint32_t scan = host::MapVirtualKeyEx(tableKey, host::kMapVkToScan, gKeyboardLayout);
+    const uint32_t layoutKey = host::MapVirtualKeyEx(scan, host::kMapScanToVk, gKeyboardLayout);
+    return (host::GetAsyncKeyState(static_cast<int>(layoutKey)) & 0x8000) != 0;
 }
 
 void ZPolledInput::WaitKeyUp(ZKey key) {

@@ -221,8 +221,8 @@ TEST_F(PlayPieces, HoveredPiecesShowTheStripWhereTheyAreTransparent) {
                     ++shape;
                 if (px.a != 0)
                     continue;
-                const int X = p.screenX + x, Y = p.screenY + y;
-                const Pixel& strip = play_->At(479 + (X - 151) % 32, Y + 1);
+                const int atX = p.screenX + x, atY = p.screenY + y;
+                const Pixel& strip = play_->At(479 + (atX - 151) % 32, atY + 1);
                 ASSERT_LE(ColourDistance(px, strip), 3) << "at piece pixel " << x << "," << y;
                 ++checked;
             }

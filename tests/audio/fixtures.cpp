@@ -291,11 +291,11 @@ std::vector<int16_t> Pump::Recording() {
 }
 
 bool Pump::WaitFrames(size_t frames, double timeoutSeconds) {
-    auto give_up = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                       std::chrono::duration<double>(timeoutSeconds));
+    auto giveUp = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double>(timeoutSeconds));
     while (Frames() < frames) {
-        if (std::chrono::steady_clock::now() > give_up)
+        if (std::chrono::steady_clock::now() > giveUp)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -388,8 +388,8 @@ TEST(HostSoundDevice, SdlOutputPullsTheMixer) {
     Tapped tapped;
     host::SetMixTapForTests(Tap, &tapped);
     buffer->Play(0, 0, host::kPlayLooping);
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (tapped.frames < 4410 && std::chrono::steady_clock::now() < give_up)
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (tapped.frames < 4410 && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(tapped.frames, 4410u) << "the device asked for 0.1 s of sound";
     EXPECT_EQ(tapped.lastLeft, 3000);

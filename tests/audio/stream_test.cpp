@@ -415,8 +415,8 @@ TEST_F(AudioDevice, MusicAndAnEffectReachTheSdlOutput) {
     // The music's level in the 0.1 s before the effect was played, and that the effect (a
     // constant) moves the mean of the output.
     ASSERT_GT(before, 8192u);
-    double music_rms = Rms(samples, before - 4096, before, 0);
-    EXPECT_NEAR(music_rms, 10000 / std::sqrt(2.0) * GainOf(-200), 300);
+    double musicRms = Rms(samples, before - 4096, before, 0);
+    EXPECT_NEAR(musicRms, 10000 / std::sqrt(2.0) * GainOf(-200), 300);
     // The effect starts with the next block the output asks for and lasts 2205 frames.
     double mean = 0;
     for (size_t f = before + 512; f < before + 1536; ++f)

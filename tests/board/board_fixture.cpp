@@ -10,9 +10,7 @@
 #include "engine/platform/platform.h"
 #include "game/board.h"
 #include "game/entry.h"
-#include "game/moves.h"
-#include "game/options.h"
-#include "game/play_frame.h"
+#include "game/game_state.h"
 #include "game/screens.h"
 #include "game/sound_set.h"
 #include "host/script.h"
@@ -79,28 +77,15 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::fclose(file);
 }
 
+// The board tests' start: the game's start values, on an empty board of a puzzle game with no
+// slide running.
 void ResetBoardState() {
+    ResetGameState();
     for (auto& column : grid)
         for (int16_t& cell : column)
             cell = CELL_EMPTY;
     gameMode = GameMode::Puzzle;
-    difficulty = 1;
-    puzzleLevel = 1;
-    score = timeLeft = ballsLeft = movesLeft = 0;
-    gameOver = wellDone = boardReady = levelMissing = 0;
     slideLeftRow = slideRightRow = -1;
-    turnState = TurnState::Rest;
-    boardAngle = 0.0f;
-    boardZoom = 1.0f;
-    scoreFloor = timeFloor = 0;
-    dropOffset = 0;
-    clearing = 0;
-    animStep = 0;
-    slideTimer = 0;
-    gameSpeed = 3;
-    prefOnlineScores = 0;
-    mouseClicked = 0;
-    hoveredButton = 0;
 }
 
 } // namespace
@@ -172,7 +157,7 @@ void BoardTest::WriteText(const std::string& name, const std::string& text) {
 }
 
 void BoardTest::WriteLevel(int level, const std::string& text) {
-    WriteText("gfx/level0" + std::to_string(level) + ".dat", text);
+    WriteText("gfx/" + LevelFileName(level), text);
 }
 
 void BoardTest::ArmSounds() {
@@ -205,9 +190,9 @@ bool BoardTest::StartPlayScreen() {
         savedEffects[i] = *kEffects[i];
         *kEffects[i] = probes[i];
     }
+    // The board stays as SetUp left it; boardReady keeps the play frame from setting up another.
     screenState = ScreenState::Play;
     EnterState();
-    ResetBoardState();
     boardReady = 1;
     return true;
 }

@@ -25,9 +25,7 @@ namespace {
 constexpr int kLevels = 15;
 
 std::string ShippedLevelPath(int level) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/level0%d.dat", level);
-    return std::string(TUMBALO_LEVEL_DIR) + name;
+    return std::string(TUMBALO_LEVEL_DIR) + "/" + LevelFileName(level);
 }
 
 std::string ReadAll(const std::string& path) {

@@ -12,6 +12,7 @@
 
 #include "game/board.h"
 #include "game/entry.h"
+#include "game/game_state.h"
 #include "game/highscore.h"
 #include "host/inet.h"
 #include "tests/web/loopback_peer.h"
@@ -72,10 +73,8 @@ std::vector<PeerFault> Faults() {
 class PeerFaultTest : public ::testing::TestWithParam<PeerFault> {
   protected:
     void SetUp() override {
-        for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(v);
-        host::SetConnectedStateOverride(1);
-        host::SetInternetTimeouts(kConnectMs, kIdleMs);
+        ResetGameState();
+        BeginLoopbackSession(kConnectMs, kIdleMs);
         savedBase_ = highScoreBaseAddress;
         gameMode = GameMode::Score;
         difficulty = 1;
@@ -83,8 +82,7 @@ class PeerFaultTest : public ::testing::TestWithParam<PeerFault> {
     }
     void TearDown() override {
         highScoreBaseAddress = savedBase_;
-        host::SetConnectedStateOverride(-1);
-        host::SetInternetTimeouts(0, 0);
+        EndLoopbackSession();
     }
     const char* savedBase_ = nullptr;
 };

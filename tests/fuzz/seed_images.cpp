@@ -4,9 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#ifdef TUMBALO_SEEDS_WITH_IMAGE_FILE
 #include "tests/fuzz/seed_images_engine.h"
-#endif
 
 namespace seeds {
 namespace {
@@ -210,10 +208,8 @@ std::vector<ImageSeed> MakeImageSeeds() {
         Seed("made.png", 3, Png()), Seed("made.pcx", 4, Pcx()), Seed("made.tif", 5, Tiff()),
         // A picture whose content is of another format than its name.
         Seed("png_named_tga", 0, Png())};
-#ifdef TUMBALO_SEEDS_WITH_IMAGE_FILE
     for (ImageSeed& seed : MakeEngineImageSeeds())
         out.push_back(std::move(seed));
-#endif
     return out;
 }
 

@@ -6,12 +6,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/platform/platform.h"
-#include "game/board.h"
 #include "game/entry.h"
-#include "game/menu.h"
-#include "game/mode_select.h"
-#include "game/options.h"
-#include "game/play_frame.h"
+#include "game/game_state.h"
 #include "game/screens.h"
 #include "host/input.h"
 #include "host/script.h"
@@ -26,32 +22,6 @@ namespace {
 // Two seconds of 16-bit mono silence at 22050 Hz.
 std::vector<uint8_t> SilentWav() {
     return test_support::SilentWav(44100);
-}
-
-// The game's own state back at its program-start values.
-void ResetGameState() {
-    screenState = ScreenState::Logo;
-    for (Button& button : buttons)
-        button = Button{};
-    buttonCount = 0;
-    hoveredButton = 0;
-    prevHoveredButton = 0;
-    mouseX = mouseY = 0;
-    mouseClicked = 0;
-    creditStep = 0;
-    selectPulseAlt = 0;
-    pulseInterval = 0;
-    animStep = 0;
-    slideTimer = 0;
-    quitRequested = 0;
-    openScoresPageOnExit = 0;
-    prefWindowed = 0;
-    prefOnlineScores = 0;
-    difficulty = 1;
-    sfxVolume = 80;
-    musicVolume = 99;
-    gameSpeed = 3;
-    tutorialActive = 0;
 }
 
 } // namespace

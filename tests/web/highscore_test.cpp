@@ -3,6 +3,7 @@
 
 #include "game/board.h"
 #include "game/entry.h"
+#include "game/game_state.h"
 #include "game/highscore.h"
 #include "host/inet.h"
 #include "tests/web/loopback_peer.h"
@@ -18,16 +19,13 @@ namespace {
 class HighScoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(v);
-        host::SetConnectedStateOverride(1);
-        host::SetInternetTimeouts(2000, 300);
+        ResetGameState();
+        BeginLoopbackSession(2000, 300);
         savedBase_ = highScoreBaseAddress;
     }
     void TearDown() override {
         highScoreBaseAddress = savedBase_;
-        host::SetConnectedStateOverride(-1);
-        host::SetInternetTimeouts(0, 0);
+        EndLoopbackSession();
     }
     // Points the client at peer and sets the finished game.
     void Game(const LoopbackPeer& peer, int mode, int level, int seconds, int units) {

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+
+#include "host/inet.h"
 
 namespace {
 
@@ -184,4 +187,17 @@ int ClosedLoopbackPort() {
     int fd = ListenOnLoopback(port);
     close(fd);
     return port;
+}
+
+void BeginLoopbackSession(long connectMs, long idleMs) {
+    for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                          "ALL_PROXY", "no_proxy", "NO_PROXY"})
+        unsetenv(v);
+    host::SetConnectedStateOverride(1);
+    host::SetInternetTimeouts(connectMs, idleMs);
+}
+
+void EndLoopbackSession() {
+    host::SetConnectedStateOverride(-1);
+    host::SetInternetTimeouts(0, 0);
 }

@@ -64,3 +64,9 @@ class LoopbackPeer {
 
 // A port on 127.0.0.1 on which nothing listens.
 int ClosedLoopbackPort();
+
+// Sends the host's internet layer straight to the loopback for one test: no proxy from the
+// environment, the connection reported as up, the given time-outs. EndLoopbackSession puts the
+// real connection state and the default time-outs back.
+void BeginLoopbackSession(long connectMs, long idleMs);
+void EndLoopbackSession();

@@ -10,6 +10,7 @@
 #include "game/board_rules.h"
 #include "game/entry.h"
 #include "game/evaluate.h"
+#include "game/game_state.h"
 #include "game/result_dialog.h"
 #include "game/screens.h"
 #include "host/inet.h"
@@ -123,10 +124,8 @@ class Player {
 class ResultDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(v);
-        host::SetConnectedStateOverride(1);
-        host::SetInternetTimeouts(2000, 300);
+        ResetGameState();
+        BeginLoopbackSession(2000, 300);
         host::script::Reset();
         host::script::SetHiddenWindows(true);
         host::script::SetForeground([] { return true; });
@@ -156,8 +155,7 @@ class ResultDialogTest : public ::testing::Test {
             gameWindow = nullptr;
         }
         host::script::Reset();
-        host::SetConnectedStateOverride(-1);
-        host::SetInternetTimeouts(0, 0);
+        EndLoopbackSession();
     }
 
     // Runs the dialog against a service that answers the query with `answer`; returns the

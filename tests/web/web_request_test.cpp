@@ -26,16 +26,11 @@ constexpr long kTestIdleMs = 300;
 class WebRequestTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
-                              "ALL_PROXY", "no_proxy", "NO_PROXY"})
-            unsetenv(v);
-        host::SetConnectedStateOverride(1);
-        host::SetInternetTimeouts(kTestConnectMs, kTestIdleMs);
+        BeginLoopbackSession(kTestConnectMs, kTestIdleMs);
         buffer_watch::Reset();
     }
     void TearDown() override {
-        host::SetConnectedStateOverride(-1);
-        host::SetInternetTimeouts(0, 0);
+        EndLoopbackSession();
         buffer_watch::Reset();
     }
 };

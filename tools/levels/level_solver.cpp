@@ -63,10 +63,8 @@ struct LevelReport {
 };
 
 void SolveLevel(const std::string& folder, int level, int threads, LevelReport& report) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/level0%d.dat", level);
     BoardCells cells;
-    report.opened = levels::LoadLevel(folder + name, cells);
+    report.opened = levels::LoadLevel(folder + "/" + LevelFileName(level), cells);
     if (!report.opened)
         return;
     report.facts = Inspect(cells);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/board_rules.h"
 #include "tools/levels/level_table.h"
 
 namespace {
@@ -17,9 +18,7 @@ int FileValue(char cell) {
 }
 
 bool WriteLevel(const std::string& folder, int level) {
-    char name[32];
-    std::snprintf(name, sizeof name, "level0%d.dat", level);
-    const std::string path = folder + "/" + name;
+    const std::string path = folder + "/" + LevelFileName(level);
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) {
         std::fprintf(stderr, "level_writer: cannot write %s\n", path.c_str());

@@ -94,7 +94,7 @@ stage_asan() {
     configure "$prefix-asan" -DTUMBALO_SANITIZE=address || return 1
     build "$prefix-asan" tests/all tumbalo assets puzzle_levels level_solver || return 1
     # The end-to-end test runs in the leak stage, against this build's program.
-    ctest --test-dir "$prefix-asan" --output-on-failure -j "$jobs" -E '^e2e' \
+    ctest --test-dir "$prefix-asan" --output-on-failure --no-tests=error -j "$jobs" -E '^e2e' \
         >"$log_dir/asan-ctest.log" 2>&1
     local status=$?
     tail -15 "$log_dir/asan-ctest.log"
@@ -110,18 +110,14 @@ stage_asan() {
 # frames run the music stream's thread beside the main loop.
 stage_tsan() {
     configure "$prefix-tsan" -DTUMBALO_SANITIZE=thread || return 1
-    local targets=()
-    [ -f "$root/tests/audio/CMakeLists.txt" ] && targets+=(tests/audio/all)
-    [ -f "$root/tests/game/CMakeLists.txt" ] && targets+=(tests/game/all tumbalo)
-    build "$prefix-tsan" "${targets[@]}" || return 1
+    build "$prefix-tsan" tests/audio/all tests/game/all tumbalo || return 1
     copy_assets "$prefix-tsan/game" || return 1
     local status=0
     for dir in audio game; do
-        [ -d "$prefix-tsan/tests/$dir" ] || continue
         # llvmpipe's own threads are not instrumented: one rendering thread keeps reports ours.
         # Half the cores: the streaming tests keep time with a real thread, slowed by TSan.
         LP_NUM_THREADS=0 ctest --test-dir "$prefix-tsan/tests/$dir" --output-on-failure \
-            -j "$(((jobs + 1) / 2))" >"$log_dir/tsan-$dir-ctest.log" 2>&1 || status=1
+            --no-tests=error -j "$(((jobs + 1) / 2))" >"$log_dir/tsan-$dir-ctest.log" 2>&1 || status=1
         tail -5 "$log_dir/tsan-$dir-ctest.log"
         if grep -q "WARNING: ThreadSanitizer" "$log_dir/tsan-$dir-ctest.log"; then
             grep -A30 "WARNING: ThreadSanitizer" "$log_dir/tsan-$dir-ctest.log" | head -80
@@ -222,7 +218,7 @@ leak_run() {
 
 stage_leak() {
     [ -x "$prefix-asan/game/tumbalo" ] || { echo "the asan stage builds the program first"; return 1; }
-    [ -x "$root/tests/e2e/play_through.py" ] || { echo "no end-to-end driver"; return 1; }
+    [ -f "$root/tests/e2e/play_through.py" ] || { echo "no end-to-end driver"; return 1; }
     local status=0 scenario
     leak_run play &
     local play=$!

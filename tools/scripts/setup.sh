@@ -12,7 +12,7 @@ if [ "${TUMBALO_TEST_PACKAGES:-0}" = 1 ]; then
     tumbalo_packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xautomation
         x11-utils x11-xserver-utils openbox wmctrl
-        clang-14 libclang-rt-14-dev python3
+        clang-14 libclang-rt-14-dev clang-tidy-14 python3
     )
 fi
 
