@@ -1,5 +1,6 @@
 #include "engine/platform/platform.h"
 
+#include "host/files.h"
 #include "host/msgbox.h"
 #include "host/system.h"
 #include "host/window.h"
@@ -66,4 +67,8 @@ void ZPlatform::ShowMessageBox(const char* title, const char* text) {
 
 void ZPlatform::OpenExternally(const char* target, bool maximised) {
     host::ShellOpen(target, maximised);
+}
+
+std::FILE* ZPlatform::OpenFileForReading(const char* path, const char* mode) {
+    return host::OpenRegularFile(path, mode);
 }

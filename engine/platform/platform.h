@@ -21,6 +21,9 @@ class ZPlatform {
     static void InitClock();
     static uint32_t NowMilliseconds();
     static void OpenExternally(const char* target, bool maximised);
+    // Opens one of the program's files for reading (mode "r" or "rb") without ever waiting;
+    // anything but a regular file (a folder, FIFO or device in its place) counts as missing.
+    static std::FILE* OpenFileForReading(const char* path, const char* mode);
 };
 
 // The log-file set: four channels (infos, errors, fatals, debug), each an enabled flag and an
