@@ -28,9 +28,10 @@ log_dir=$prefix-logs
 mkdir -p "$log_dir"
 
 # The short runs: each target fuzzes for this many seconds, all side by side, from its seeds,
-# the merged corpus kept in tests/fuzz/corpus/<target>/ and its regression inputs. A damaged
-# music file that crashed the decoding library took a run of about a minute to find; this
-# leaves room for that on a loaded machine and keeps the stage near 2.5 minutes.
+# the merged corpus kept in tests/fuzz/corpus/<target>/ and its regression inputs; the stage
+# takes about 2.5 minutes. Against the stream code before its rewind was mended, runs of this
+# length found the damaged music file that crashed the decoding library in about half the
+# trials (after 4 to 102 s); a longer TUMBALO_FUZZ_SECONDS raises the odds.
 fuzz_seconds=${TUMBALO_FUZZ_SECONDS:-120}
 
 # A failed allocation returns null, as the C library does (SDL_image asks for absurd sizes
