@@ -48,7 +48,7 @@ void SetupPuzzleLevel() {
             cell = CELL_EMPTY;
     char name[32];
     FormatLevelFileName(name, puzzleLevel);
-    std::FILE* file = std::fopen(ZPlatform::ResolveAssetPath(name), "r");
+    std::FILE* file = ZPlatform::OpenFileForReading(ZPlatform::ResolveAssetPath(name), "r");
     if (file != nullptr) {
         ReadLevelValues(file, grid);
         std::fclose(file);

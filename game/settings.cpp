@@ -24,7 +24,7 @@ int32_t LittleEndian32(const unsigned char* bytes) {
 } // namespace
 
 void ReadPrefs() {
-    FILE* file = std::fopen(ZPlatform::ResolveAssetPath("prefs"), "rb");
+    FILE* file = ZPlatform::OpenFileForReading(ZPlatform::ResolveAssetPath("prefs"), "rb");
     if (file == nullptr)
         return;
     // A short file fills what it holds; the bytes it lacks read as 0.

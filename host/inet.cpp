@@ -1,4 +1,5 @@
 #include "host/inet.h"
+#include "host/system.h"
 
 #include <curl/curl.h>
 #include <ifaddrs.h>
@@ -30,6 +31,8 @@ struct host::InetHandle {
     bool finished = false;
     CURLcode result = CURLE_OK;
     int64_t lastByteMs = 0;
+    int64_t deadlineMs = 0; // the whole request ends here, whatever still trickles in
+    bool aborted = false;   // ended by EndRequestNow: the request failed as a whole
 };
 
 namespace host {
@@ -42,6 +45,7 @@ constexpr int kPumpWaitMs = 20;
 
 std::atomic<long> gConnectMs{kDefaultConnectMs};
 std::atomic<long> gIdleMs{kDefaultIdleMs};
+std::atomic<long> gDeadlineMs{kInetRequestDeadlineMs};
 std::atomic<int> gConnectedOverride{-1};
 
 int64_t NowMs() {
@@ -193,8 +197,26 @@ int OnConnected(void* user, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-// Lets the transfer run for up to one short wait; marks it finished when it ends or when no
-// byte has arrived for the idle time-out.
+// Why a request must end at once, whatever state its transfer is in: its deadline passed, or
+// the program was asked to quit by a signal.
+bool EndRequestNow(const InetHandle* h) {
+    return NowMs() >= h->deadlineMs || QuitSignalled();
+}
+
+// libcurl asks this during every phase of the transfer (connect, send, each answer head, the
+// body); a non-zero result aborts it.
+int OnTransferInfo(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return EndRequestNow(static_cast<const InetHandle*>(user)) ? 1 : 0;
+}
+
+void Abort(InetHandle* h) {
+    h->finished = true;
+    h->aborted = true;
+    h->result = CURLE_ABORTED_BY_CALLBACK;
+}
+
+// Lets the transfer run for up to one short wait; marks it finished when it ends, when no
+// byte has arrived for the idle time-out, or when the request must end now.
 void Pump(InetHandle* h) {
     int running = 0;
     curl_multi_perform(h->multi, &running);
@@ -203,10 +225,15 @@ void Pump(InetHandle* h) {
         if (msg->msg == CURLMSG_DONE) {
             h->finished = true;
             h->result = msg->data.result;
+            h->aborted = h->result == CURLE_ABORTED_BY_CALLBACK;
         }
     }
     if (h->finished)
         return;
+    if (EndRequestNow(h)) { // also between libcurl's calls of OnTransferInfo
+        Abort(h);
+        return;
+    }
     if (h->connected && NowMs() - h->lastByteMs > gIdleMs.load()) {
         h->finished = true;
         h->result = CURLE_OPERATION_TIMEDOUT;
@@ -234,6 +261,9 @@ void Configure(InetHandle* h, const InetHandle* internet, const std::string& url
     curl_easy_setopt(e, CURLOPT_HEADERDATA, h);
     curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, OnConnected);
     curl_easy_setopt(e, CURLOPT_PREREQDATA, h);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, h);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
 }
 
 void CloseAddress(InetHandle* h) {
@@ -297,9 +327,10 @@ InetHandle* InternetOpenUrlA(InetHandle* internet, const char* url, const char* 
         CloseAddress(h);
         return nullptr;
     }
+    h->lastByteMs = NowMs();
+    h->deadlineMs = h->lastByteMs + gDeadlineMs.load();
     Configure(h, internet, WireForm(url));
     curl_multi_add_handle(h->multi, h->easy);
-    h->lastByteMs = NowMs();
     while (!h->headDone && !h->finished)
         Pump(h);
     if (!h->headDone) {
@@ -334,6 +365,10 @@ bool InternetReadFile(InetHandle* file, void* buffer, uint32_t toRead, uint32_t*
     return true;
 }
 
+bool InternetRequestAborted(const InetHandle* file) {
+    return file && file->kind == InetHandle::Kind::Address && file->aborted;
+}
+
 bool InternetCloseHandle(InetHandle* handle) {
     if (!handle)
         return false;
@@ -347,6 +382,14 @@ bool InternetCloseHandle(InetHandle* handle) {
 void SetInternetTimeouts(long connectMs, long idleMs) {
     gConnectMs = connectMs > 0 ? connectMs : kDefaultConnectMs;
     gIdleMs = idleMs > 0 ? idleMs : kDefaultIdleMs;
+}
+
+void SetInternetDeadline(long deadlineMs) {
+    gDeadlineMs = deadlineMs > 0 ? deadlineMs : kInetRequestDeadlineMs;
+}
+
+long InternetDeadlineMs() {
+    return gDeadlineMs.load();
 }
 
 void SetConnectedStateOverride(int state) {

@@ -18,6 +18,13 @@ constexpr uint32_t kInetOpenTypePreconfig = 0;        // the system's connection
 constexpr uint32_t kInetFlagDirect = 1;               // connect without any proxy
 constexpr uint32_t kInetFlagPreconfigNoAutoProxy = 4; // the system's proxy variables, no script
 
+// The longest a request may take as a whole (connect, send and the whole answer), besides
+// the idle time-out that each arriving byte restarts: the game waits on its requests at the
+// end of a score game, and a peer that sends a byte, a header line or a "100 Continue" now
+// and then must not hold it longer. Two tiny requests need well under a second on a working
+// connection. A request that reaches it fails as an address that cannot be opened fails.
+constexpr long kInetRequestDeadlineMs = 30000;
+
 // Canonicalisation flag: leave everything after "?" or "#" as written (also trailing blanks).
 constexpr uint32_t kInetBrowserMode = 0x02000000;
 
@@ -47,12 +54,20 @@ InetHandle* InternetOpenUrlA(InetHandle* internet, const char* url, const char* 
 // false when the transfer broke off (the bytes handed out so far are all there is).
 bool InternetReadFile(InetHandle* file, void* buffer, uint32_t toRead, uint32_t* read);
 
+// True when the request on this address handle was ended as a whole (its deadline passed):
+// whatever part of the answer arrived is no answer.
+bool InternetRequestAborted(const InetHandle* file);
+
 // Closes an internet or address handle. Close an address handle before its internet handle.
 bool InternetCloseHandle(InetHandle* handle);
 
 // Tests: the time-outs in milliseconds (connect: to set up the connection; idle: longest
 // wait for the next byte). Values of 0 or less restore the defaults of 60 s and 30 s.
 void SetInternetTimeouts(long connectMs, long idleMs);
+// Tests: the overall deadline of each request in milliseconds; 0 or less restores
+// kInetRequestDeadlineMs. InternetDeadlineMs gives the one in force.
+void SetInternetDeadline(long deadlineMs);
+long InternetDeadlineMs();
 // Tests: -1 the real connection state, 0 offline, 1 online.
 void SetConnectedStateOverride(int state);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "host/files.h"
 #include "host/window.h"
 
 ZAudioSource::ZAudioSource()
@@ -172,13 +173,13 @@ void ZAudioSource::FreeData() {
 int32_t ZAudioSource::ReadWholeFile(const char* path) {
     if (path == nullptr)
         return 0;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = host::OpenRegularFile(path, "rb");
     if (file == nullptr)
         return 0;
     long length = -1;
     if (std::fseek(file, 0, SEEK_END) == 0)
         length = std::ftell(file);
-    // Empty, unreadable (a folder) or larger than a length can say: nothing to read.
+    // Empty, unreadable or larger than a length can say: nothing to read.
     if (length <= 0 || length > INT32_MAX || std::fseek(file, 0, SEEK_SET) != 0) {
         std::fclose(file);
         return -1;

@@ -63,6 +63,8 @@ class ZAudioSource {
     void StopStreamThread();
     void RefillHalfFromOgg(int32_t half);
     void RewindStream();
+    bool ReopenDecoder();
+    static uint32_t IntactPagesLength(const uint8_t* data, uint32_t size);
     static size_t MemoryRead(void* dest, size_t size, size_t count, void* source);
     static int MemorySeek(void* source, ogg_int64_t offset, int whence);
     static int MemoryClose(void* source);

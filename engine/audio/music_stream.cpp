@@ -28,6 +28,9 @@ bool ZAudioSource::OpenStream(const char* path) {
     FreeData();
     if (path == nullptr || ReadWholeFile(path) == 0)
         return false;
+    // Only the whole, intact pages at the start of the file are sound: the rest is damage.
+    if (fileData != nullptr)
+        fileBytes = IntactPagesLength(fileData, fileBytes);
     // An empty memory file (an empty file, or no memory for it) is refused by the decoder.
     bool opened = ov_open_callbacks(this, &decoder, nullptr, 0, gMemoryFileCallbacks) == 0;
     vorbis_info* info = opened ? ov_info(&decoder, -1) : nullptr;
@@ -42,10 +45,21 @@ bool ZAudioSource::OpenStream(const char* path) {
     decoderOpen = 1;
     if (CreateVoiceBuffer(0, kStreamBufferBytes, true) == nullptr)
         return false;
-    streamEnded = 0;
-    ov_time_seek(&decoder, 0.0);
+    streamEnded = 0; // the decoder just opened stands at the start
     buffers[0]->SetCurrentPosition(0);
     return true;
+}
+
+// Back to the start of the track by opening the decoder afresh over the same bytes: the same
+// sound as a seek to 0, without the decoding library's seek, which damaged pages met again
+// can drive into a fault of its page reader. When the decoder does not open again the stream
+// ends in silence.
+bool ZAudioSource::ReopenDecoder() {
+    if (decoderOpen)
+        ov_clear(&decoder);
+    readPos = 0;
+    decoderOpen = ov_open_callbacks(this, &decoder, nullptr, 0, gMemoryFileCallbacks) == 0;
+    return decoderOpen != 0;
 }
 
 void ZAudioSource::StartStream(bool loop) {
@@ -53,10 +67,10 @@ void ZAudioSource::StartStream(bool loop) {
     if (buffers[0] == nullptr)
         return;
     if (decoderOpen)
-        ov_time_seek(&decoder, 0.0);
+        ReopenDecoder();
     buffers[0]->Stop();
     buffers[0]->SetCurrentPosition(0);
-    streamEnded = 0;
+    streamEnded = decoderOpen ? 0 : 1;
     this->loop = loop ? 1 : 0;
     StartStreamThread();
     if (buffers[0]->Play(0, 0, host::kPlayLooping) == host::kSoundErrBufferLost)
@@ -170,7 +184,7 @@ void ZAudioSource::RefillHalfFromOgg(int32_t half) {
     uint8_t* bytes = static_cast<uint8_t*>(locked);
     std::memset(bytes, 0, lockedBytes);
     long result = 1;
-    if (!streamEnded) {
+    if (!streamEnded && decoderOpen) {
         uint32_t filled = 0;
         while (filled < lockedBytes) {
             int section = 0;
@@ -181,8 +195,7 @@ void ZAudioSource::RefillHalfFromOgg(int32_t half) {
                 result = -1;
             }
             if (result <= 0) {
-                if (loop) {
-                    ov_time_seek(&decoder, 0.0);
+                if (loop && ReopenDecoder()) {
                     streamEnded = 0;
                 } else {
                     streamEnded = 1;
@@ -205,6 +218,6 @@ void ZAudioSource::RewindStream() {
     buffers[0]->Stop();
     SilenceBuffer(0, kStreamBufferBytes);
     if (decoderOpen)
-        ov_time_seek(&decoder, 0.0);
+        ReopenDecoder();
     buffers[0]->SetCurrentPosition(0);
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/audio/audio_source.h"
+#include "host/files.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ int32_t ZAudioSource::ChunkLength(int32_t stored) {
 
 bool ZAudioSource::LoadOggEffect(const char* path) {
     FreeData();
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = host::OpenRegularFile(path, "rb");
     if (file == nullptr)
         return false;
     OggVorbis_File counter;
@@ -140,7 +141,7 @@ bool ZAudioSource::LoadOggEffect(const char* path) {
     pcmBytes = static_cast<uint32_t>(sum);
 
     for (int16_t i = 0; i < voiceCount; ++i) {
-        std::FILE* voiceFile = std::fopen(path, "rb");
+        std::FILE* voiceFile = host::OpenRegularFile(path, "rb");
         if (voiceFile == nullptr)
             break;
         OggVorbis_File voice;

@@ -3,6 +3,7 @@
 
 #include "engine/graphics/image_file.h"
 #include "engine/graphics/image_file_writers.h"
+#include "host/files.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,6 +20,11 @@ namespace {
 // into the object.
 constexpr uint32_t kMaxDecodedSide = 65535;
 constexpr uint64_t kMaxDecodedPixels = 64ull * 1024 * 1024;
+// The longest picture file read: as many bytes as the decoders accept pixels, so an
+// uncompressed 8-bit picture at the pixel cap still fits, where the game's largest pictures
+// (640 x 480 and 512 x 512 at 32 bits) take about 1 MB. A longer file is undecodable: it is
+// never read to its end.
+constexpr size_t kMaxFileBytes = kMaxDecodedPixels;
 
 // Decoders that trust their header allocate for whatever size it claims: check it first.
 bool PlausibleSize(uint64_t width, uint64_t height) {
@@ -176,18 +182,23 @@ SDL_Surface* DecodeSurface(const uint8_t* data, size_t size, uint32_t format) {
 constexpr uint32_t kFallbackOrder[] = {kImageFormatBmp,  kImageFormatJpeg, kImageFormatPng,
                                        kImageFormatTiff, kImageFormatPcx,  kImageFormatTga};
 
+// Reads a whole picture file; false when it cannot be opened or read, or is longer than
+// kMaxFileBytes.
 bool ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
     if (fileName == nullptr)
         return false;
-    std::FILE* file = std::fopen(fileName, "rb");
+    std::FILE* file = host::OpenRegularFile(fileName, "rb");
     if (file == nullptr)
         return false;
     uint8_t chunk[65536];
     size_t got;
     bool ok = true;
     try {
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            bytes.insert(bytes.end(), chunk, chunk + got);
+        while (ok && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+            ok = bytes.size() + got <= kMaxFileBytes;
+            if (ok)
+                bytes.insert(bytes.end(), chunk, chunk + got);
+        }
     } catch (const std::bad_alloc&) {
         ok = false;
     }

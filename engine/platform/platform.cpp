@@ -1,5 +1,6 @@
 #include "engine/platform/platform.h"
 
+#include "host/files.h"
 #include "host/msgbox.h"
 #include "host/system.h"
 #include "host/window.h"
@@ -70,4 +71,8 @@ void ZPlatform::OpenExternally(const char* target, bool maximised) {
 
 bool ZPlatform::QuitSignalled() {
     return host::QuitSignalled();
+}
+
+std::FILE* ZPlatform::OpenFileForReading(const char* path, const char* mode) {
+    return host::OpenRegularFile(path, mode);
 }

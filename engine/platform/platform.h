@@ -24,6 +24,9 @@ class ZPlatform {
     // True once the program was asked to quit by a signal (SIGTERM, SIGINT, SIGHUP). The
     // game's modal sequences end early on it and its main loop ends after the frame.
     static bool QuitSignalled();
+    // Opens one of the program's files for reading (mode "r" or "rb") without ever waiting;
+    // anything but a regular file (a folder, FIFO or device in its place) counts as missing.
+    static std::FILE* OpenFileForReading(const char* path, const char* mode);
 };
 
 // The log-file set: four channels (infos, errors, fatals, debug), each an enabled flag and an

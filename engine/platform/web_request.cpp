@@ -13,6 +13,10 @@ constexpr int kCanonicalBufferBytes = 520;
 constexpr uint32_t kCanonicalLength = 519;
 constexpr int32_t kFirstCapacity = 16384;
 constexpr uint32_t kReadBytes = 256;
+// The longest body a request hands back. The game's answers are a word or a short page (it
+// only looks for "yes" in them); a longer answer is a peer that never stops, and fails the
+// request instead of growing the buffer without end.
+constexpr int32_t kMaxBodyBytes = 64 * 1024;
 
 // A zeroed buffer of the given size; null when it cannot be had.
 char* NewZeroedBuffer(int32_t bytes) {
@@ -68,6 +72,8 @@ char* ZWebRequest::FetchBody(const char* url, bool direct) {
     uint32_t count = 0;
     while (host::InternetReadFile(urlHandle, body + received, kReadBytes, &count) && count != 0) {
         received += static_cast<int32_t>(count);
+        if (received > kMaxBodyBytes)
+            return FailFetch();
         if (received + static_cast<int32_t>(kReadBytes) >= capacity) {
             char* larger = capacity <= INT32_MAX / 2 ? NewZeroedBuffer(capacity * 2) : nullptr;
             if (!larger) {
@@ -81,10 +87,20 @@ char* ZWebRequest::FetchBody(const char* url, bool direct) {
             capacity *= 2;
         }
     }
+    // A request ended by its deadline is no answer, whatever part of it arrived.
+    if (host::InternetRequestAborted(urlHandle))
+        return FailFetch();
     bodyLength = received;
     body[received] = 0;
     CloseHandles();
     return body;
+}
+
+char* ZWebRequest::FailFetch() {
+    host::InternetCloseHandle(urlHandle);
+    urlHandle = nullptr;
+    FreeBody();
+    return nullptr;
 }
 
 void ZWebRequest::FreeBody() {

@@ -20,6 +20,9 @@ class ZWebRequest {
     // The fetch itself. direct true connects without the system's proxy settings.
     char* FetchBody(const char* url, bool direct);
     void FreeBody();
+    // Ends a fetch whose answer does not count as one, as a failed address open ends: null,
+    // no body, the internet handle kept.
+    char* FailFetch();
     void CloseHandles();
 
     host::InetHandle* internetHandle; // null when closed

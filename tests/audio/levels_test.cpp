@@ -155,7 +155,8 @@ TEST_F(Levels, ReadWholeFileResults) {
     EXPECT_EQ(source.ReadWholeFile(WriteFile("empty.bin", {}).c_str()), -1);
     EXPECT_EQ(source.fileData, nullptr);
     std::filesystem::create_directories(ScratchPath("a-folder"));
-    EXPECT_EQ(source.ReadWholeFile(ScratchPath("a-folder").c_str()), -1);
+    // A folder is no file: it cannot be opened, like a missing one.
+    EXPECT_EQ(source.ReadWholeFile(ScratchPath("a-folder").c_str()), 0);
 
     std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7};
     EXPECT_EQ(source.ReadWholeFile(WriteFile("seven.bin", bytes).c_str()), 7);

@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -159,6 +162,117 @@ TEST_F(AudioStream, LoopingTrackPlaysOnAcrossRefillsAndItsLoopPoint) {
     EXPECT_LT(LongestSilence(recording, 2 * kHalfFrames, halves * kHalfFrames), kHalfFrames);
     EXPECT_EQ(source.streamEnded, 0);
     EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+// Where each page of an OGG file starts ("OggS" at a page boundary, found by walking the
+// lengths the headers give).
+std::vector<size_t> PageStarts(const std::vector<uint8_t>& ogg) {
+    std::vector<size_t> starts;
+    size_t at = 0;
+    while (at + 27 <= ogg.size() && std::memcmp(ogg.data() + at, "OggS", 4) == 0) {
+        starts.push_back(at);
+        size_t segments = ogg[at + 26];
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i)
+            body += ogg[at + 27 + i];
+        at += 27 + segments + body;
+    }
+    return starts;
+}
+
+std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t length) {
+    return std::vector<uint8_t>(bytes.begin(), bytes.begin() + length);
+}
+
+// Only the whole, intact pages at the start of a file are played: damage after them, however
+// it looks, is never heard and never reaches the decoder, and the loop point stays where the
+// intact pages end.
+TEST_F(AudioStream, OnlyTheLeadingIntactPagesArePlayed) {
+    std::vector<uint8_t> good = EncodeOgg(Tone(441, 44100, 2, 3.0, 10000), 44100, 2);
+    std::vector<size_t> pages = PageStarts(good);
+    ASSERT_GE(pages.size(), 4u);
+    const size_t last = pages.back();
+    const size_t lastLacing = last + 27 + good[last + 26] - 1;
+    ASSERT_LT(good[lastLacing], 255);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        size_t played; // bytes of the file the decoder is given
+    };
+    auto with = [&](std::vector<uint8_t> bytes, size_t at, uint8_t value) {
+        bytes[at] = value;
+        return bytes;
+    };
+    std::vector<uint8_t> tail = good;
+    tail.insert(tail.end(), {'O', 'g', 'g', 'S', 0, 0, 1, 2, 3});
+    std::vector<uint8_t> garbage = good;
+    garbage.insert(garbage.end(), 5000, 0xA5);
+    std::vector<Case> cases = {
+        {"a good file, whole", good, good.size()},
+        {"garbage after its end", garbage, good.size()},
+        {"half a page header after its end", tail, good.size()},
+        {"last page cut short", Cut(good, good.size() - 1), last},
+        {"checksum of the last page wrong", with(good, last + 22, good[last + 22] ^ 1), last},
+        {"a body byte of the last page changed", with(good, good.size() - 3, good.back() ^ 0x40),
+         last},
+        {"lacing of the last page longer than the file", with(good, lastLacing, 255), last},
+        {"stream structure version 1 on the last page", with(good, last + 4, 1), last},
+        {"capture pattern of the last page broken", with(good, last, 'o'), last},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZAudioSource source;
+        ASSERT_TRUE(source.OpenStream(WriteFile("prefix.ogg", c.bytes).c_str()));
+        EXPECT_EQ(source.fileBytes, c.played);
+        std::vector<int16_t> heard = DecodeOgg(
+            std::vector<uint8_t>(c.bytes.begin(), c.bytes.begin() + c.played), nullptr, nullptr);
+        // The refills, made here one after the other as the stream thread makes them, through
+        // the loop point and on.
+        const size_t refills = 40; // 3 s of sound fill 32.3 halves
+        std::vector<std::vector<int16_t>> expected = Refills(heard, refills, true);
+        source.loop = 1;
+        int wrong = 0;
+        for (size_t k = 0; k < refills; ++k) {
+            int32_t half = static_cast<int32_t>(k & 1);
+            source.RefillHalfFromOgg(half);
+            void* locked = nullptr;
+            uint32_t bytes = 0;
+            ASSERT_FALSE(host::SoundFailed(
+                source.buffers[0]->Lock(static_cast<uint32_t>(half * kHalfFrames * 4),
+                                        kHalfFrames * 4, &locked, &bytes, nullptr, nullptr, 0)));
+            const int16_t* samples = static_cast<const int16_t*>(locked);
+            if (!std::equal(expected[k].begin(), expected[k].end(), samples))
+                ++wrong;
+            source.buffers[0]->Unlock(locked, bytes, nullptr, 0);
+        }
+        EXPECT_EQ(wrong, 0) << "halves that differ from the intact pages' sound";
+        EXPECT_TRUE(RecordedBoxes().empty());
+    }
+}
+
+// A file whose damaged pages drive the decoding library's page reader into a memmove of
+// negative size once the track rewinds: it loops, silent, many times over.
+TEST_F(AudioStream, AFileThatOnceCrashedTheDecoderAtItsLoopPointLoopsSilently) {
+    std::ifstream in(std::string(TUMBALO_FUZZ_REGRESS) +
+                         "/fuzz_ogg_stream/negative_memmove_after_rewind.ogg",
+                     std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(bytes.size(), 16486u);
+    ZAudioSource source;
+    ASSERT_TRUE(source.OpenStream(WriteFile("damaged.ogg", bytes).c_str()));
+    source.level = 100;
+    source.StartStream(true);
+    Pump pump(0);
+    ASSERT_TRUE(pump.WaitFrames(40 * kHalfFrames));
+    pump.Stop();
+    source.StopStreamThread();
+    std::vector<int16_t> recording = pump.Recording();
+    EXPECT_EQ(LongestSilence(recording, 0, recording.size() / 2), recording.size() / 2);
+    // Not looping, it stops at its end and starts again as often as asked.
+    for (int round = 0; round < 3; ++round)
+        source.StartStream(false);
+    Pump again(0);
+    ASSERT_TRUE(again.WaitFrames(8 * kHalfFrames));
 }
 
 TEST_F(AudioStream, TrackWithoutLoopStopsWhenItsEndIsDecodedAndStartsAgain) {

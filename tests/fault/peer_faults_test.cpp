@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr long kConnectMs = 1000;
 constexpr long kIdleMs = 300;
+constexpr long kDeadlineMs = 1500;
 // Generous: a fault that hangs the client takes for ever, one that is handled takes about one
 // idle time-out.
 constexpr double kLongestSeconds = 5.0;
@@ -65,6 +66,10 @@ std::vector<PeerFault> Faults() {
              return P::Drip({"n", "yes"}, 800);
          },
          false, 1},
+        // "yes" arrives, but the answer never ends: the request fails at its deadline.
+        {"yes_then_drip_for_ever", [] { return P::Trickle(Head(200, ""), "yes", 100); }, false, 1},
+        {"yes_then_endless_flood",
+         [] { return P::Trickle(Head(200, "") + "yes", std::string(65536, ' '), 0); }, false, 1},
         {"redirect_loop",
          [] { return P::Raw(Head(302, "Location: /again\r\nContent-Length: 0\r\n")); }, false},
     };
@@ -75,6 +80,7 @@ class PeerFaultTest : public ::testing::TestWithParam<PeerFault> {
     void SetUp() override {
         ResetGameState();
         BeginLoopbackSession(kConnectMs, kIdleMs);
+        host::SetInternetDeadline(kDeadlineMs);
         savedBase_ = highScoreBaseAddress;
         gameMode = GameMode::Score;
         difficulty = 1;
@@ -82,6 +88,7 @@ class PeerFaultTest : public ::testing::TestWithParam<PeerFault> {
     }
     void TearDown() override {
         highScoreBaseAddress = savedBase_;
+        host::SetInternetDeadline(0);
         EndLoopbackSession();
     }
     const char* savedBase_ = nullptr;

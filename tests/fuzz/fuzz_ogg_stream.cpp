@@ -1,6 +1,6 @@
 // A music stream over any file: opened (the whole file held in memory and decoded through the
 // memory-file callbacks), then a few halves refilled on this thread, looping, as the stream
-// thread would.
+// thread would; then rewound as a new start rewinds it, and refilled again from the start.
 #include <cstdint>
 
 #include "engine/audio/audio_source.h"
@@ -9,7 +9,8 @@
 
 namespace {
 constexpr int kRefills = 6;
-}
+constexpr int kRefillsAfterRewind = 2;
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::KeepSoundDeviceOpen();
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < kRefills; ++i)
             source.RefillHalfFromOgg(i & 1);
         source.RewindStream();
+        for (int i = 0; i < kRefillsAfterRewind; ++i)
+            source.RefillHalfFromOgg(i & 1);
     }
     fuzz::ForgetMessageBoxes();
     return 0;

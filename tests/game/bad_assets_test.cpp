@@ -1,12 +1,20 @@
-// Every asset file missing, empty or garbage, one at a time: the game still starts, shows every
-// screen and quits cleanly. And a machine without a sound device runs silent.
+// Every asset file missing, empty or garbage, or something other than a file in its place (a
+// FIFO, a folder, a device, an endless device), one at a time: the game still starts, shows
+// every screen and quits cleanly, and promptly. The settings and level files in the same odd
+// kinds count as missing. And a machine without a sound device runs silent.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/graphics/graphic.h"
+#include "engine/platform/game_window.h"
+#include "game/board.h"
 #include "game/entry.h"
 #include "game/screens.h"
 #include "game/sound_set.h"
@@ -18,7 +26,44 @@ using shell_test::ShellTest;
 
 namespace {
 
-enum class Damage { Missing, Empty, Garbage };
+// The last four are not regular files: a FIFO nobody writes to (opening it for reading would
+// wait for ever), a folder (opens on Linux), a device with nothing in it, and an endless one.
+enum class Damage { Missing, Empty, Garbage, Fifo, Folder, Device, Endless };
+constexpr Damage kOddKinds[] = {Damage::Fifo, Damage::Folder, Damage::Device, Damage::Endless};
+const char* const kDamageNames[] = {"_missing", "_empty",  "_garbage", "_fifo",
+                                    "_folder",  "_device", "_endless"};
+
+void PrintTo(Damage d, std::ostream* os) {
+    *os << (kDamageNames[static_cast<int>(d)] + 1);
+}
+
+// Puts something that is not a regular file at path.
+void PlaceOddFile(const std::string& path, Damage kind) {
+    std::filesystem::remove_all(path);
+    switch (kind) {
+    case Damage::Fifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+    case Damage::Folder:
+        std::filesystem::create_directory(path);
+        break;
+    case Damage::Device:
+        std::filesystem::create_symlink("/dev/null", path);
+        break;
+    case Damage::Endless:
+        std::filesystem::create_symlink("/dev/zero", path);
+        break;
+    default:
+        FAIL() << "not an odd kind";
+    }
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Generous for a run through every screen; a file read without end takes far longer.
+constexpr double kLongestRunSeconds = 15.0;
 
 struct AssetCase {
     const char* file;
@@ -42,8 +87,7 @@ std::string CaseName(const AssetCase& c) {
     std::string name;
     for (const char* p = c.file; *p; ++p)
         name += (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
-    const char* damage[] = {"_missing", "_empty", "_garbage"};
-    return name + damage[static_cast<int>(c.damage)];
+    return name + kDamageNames[static_cast<int>(c.damage)];
 }
 
 // Cases print as their names in test listings.
@@ -82,14 +126,18 @@ TEST_P(BadAssetTest, GameStillRunsThroughEveryScreen) {
     const AssetCase& c = GetParam();
     if (c.damage == Damage::Missing)
         RemoveFile(c.file);
-    else
+    else if (c.damage == Damage::Empty || c.damage == Damage::Garbage)
         WriteFile(c.file, c.damage == Damage::Empty ? std::vector<uint8_t>{} : Garbage());
+    else
+        ASSERT_NO_FATAL_FAILURE(PlaceOddFile(PathOf(c.file), c.damage));
 
+    auto start = std::chrono::steady_clock::now();
     WalkEveryScreenToEscape(80, [this](ScreenState screen) { CheckSlot(screen); });
     if (HasFatalFailure())
         return;
     ShutDownGame();
     EXPECT_EQ(gameWindow, nullptr);
+    EXPECT_LT(SecondsSince(start), kLongestRunSeconds);
 }
 
 constexpr ScreenState kLogo = ScreenState::Logo;
@@ -127,11 +175,69 @@ std::vector<AssetCase> AllCases() {
     for (const AssetCase& f : files)
         for (Damage d : {Damage::Missing, Damage::Empty, Damage::Garbage})
             cases.push_back({f.file, d, f.slot, f.screen, f.music});
+    for (const AssetCase& f : files)
+        for (Damage d : kOddKinds)
+            cases.push_back({f.file, d, f.slot, f.screen, f.music});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadAssetTest, ::testing::ValuesIn(AllCases()),
                          [](const auto& info) { return CaseName(info.param); });
+
+// The settings file and a puzzle level file in the odd kinds: each reads as a missing file,
+// at once. No settings file: fullscreen without online scores. No level file: the message,
+// and the game ends (back to the menu) instead of moving on to the next level.
+class OddSettingsAndLevelTest : public ShellTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(OddSettingsAndLevelTest, ReadAsMissing) {
+    CopyAssets();
+    ASSERT_NO_FATAL_FAILURE(PlaceOddFile(PathOf("prefs"), GetParam()));
+    ASSERT_NO_FATAL_FAILURE(PlaceOddFile(PathOf("gfx/level02.dat"), GetParam()));
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartGame());
+    EXPECT_EQ(prefWindowed, 0);
+    EXPECT_EQ(prefOnlineScores, 0);
+    EXPECT_NE(gFullscreen, 0);
+
+    gameMode = GameMode::Puzzle;
+    host::script::RecordMessageBoxes(); // from here on
+    puzzleLevel = 1;                    // a level file that is there
+    SetupPuzzleLevel();
+    EXPECT_EQ(levelMissing, 0);
+    puzzleLevel = 2;
+    SetupPuzzleLevel();
+    EXPECT_EQ(levelMissing, 1);
+    EXPECT_EQ(gameOver, 1);
+    ASSERT_EQ(host::script::MessageBoxes().size(), 1u);
+    EXPECT_NE(host::script::MessageBoxes()[0].second.find("level02.dat"), std::string::npos);
+    EXPECT_LT(SecondsSince(start), kLongestRunSeconds);
+    ShutDownGame();
+}
+
+// An ordinary level file without numbers is no missing file: an empty board, no message.
+class LevelFileTest : public ShellTest {};
+
+TEST_F(LevelFileTest, AnOrdinaryFileWithoutNumbersGivesAnEmptyBoard) {
+    CopyAssets();
+    WriteFile("prefs", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    WriteFile("gfx/level02.dat", {'n', 'o', ' ', 'n', 'u', 'm', 'b', 'e', 'r', 's', '\n'});
+    ASSERT_TRUE(StartGame());
+    gameMode = GameMode::Puzzle;
+    host::script::RecordMessageBoxes(); // from here on
+    puzzleLevel = 2;
+    SetupPuzzleLevel();
+    EXPECT_EQ(levelMissing, 0);
+    EXPECT_TRUE(host::script::MessageBoxes().empty());
+    for (auto& column : grid)
+        for (int16_t cell : column)
+            EXPECT_EQ(cell, CELL_EMPTY);
+    ShutDownGame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddSettingsAndLevelTest, ::testing::ValuesIn(kOddKinds),
+                         [](const auto& info) {
+                             return std::string(kDamageNames[static_cast<int>(info.param)] + 1);
+                         });
 
 class SilentTest : public ShellTest {
   protected:

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -214,3 +215,25 @@ TEST(ImageBadInput, HeadersClaimingHugeImagesAreRefusedBeforeDecoding) {
 }
 
 } // namespace
+
+// A picture file is read up to 64 MiB, as many bytes as the decoders accept pixels: one byte
+// longer and it is undecodable, whatever its start holds, and it is not read to its end.
+TEST(ImageBadInput, AFileLongerThan64MiBIsUndecodable) {
+    std::string dir = ScratchDir("image-too-long");
+    std::string path = dir + "/padded.png";
+    ASSERT_TRUE(WritePattern(MakePattern(4, 4, false), path, kImageFormatPng));
+    struct Case {
+        uintmax_t bytes;
+        uint32_t width; // 0: the empty picture of an undecodable file
+    };
+    for (Case c : {Case{64u << 20, 4}, Case{(64u << 20) + 1, 0}, Case{uintmax_t{8} << 30, 0}}) {
+        SCOPED_TRACE(c.bytes);
+        std::filesystem::resize_file(path, c.bytes); // the padding is a hole: nothing on disk
+        auto start = std::chrono::steady_clock::now();
+        ImageFile image(path.c_str(), kImageFormatPng);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_EQ(image.GetWidth(), c.width);
+        EXPECT_EQ(image.GetHeight(), c.width);
+    }
+    std::filesystem::remove_all(dir);
+}

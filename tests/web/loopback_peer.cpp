@@ -182,6 +182,20 @@ LoopbackPeer::Responder LoopbackPeer::StallAfter(const std::string& firstPart,
     };
 }
 
+LoopbackPeer::Responder LoopbackPeer::Trickle(const std::string& head, const std::string& piece,
+                                              int pauseMs) {
+    return [head, piece, pauseMs](LoopbackPeer& peer, int fd, const std::string&) {
+        if (!Send(fd, head))
+            return;
+        while (!peer.Stopping()) {
+            if (pauseMs > 0)
+                Pause(pauseMs);
+            if (!Send(fd, piece))
+                return;
+        }
+    };
+}
+
 int ClosedLoopbackPort() {
     int port = 0;
     int fd = ListenOnLoopback(port);

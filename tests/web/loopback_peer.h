@@ -46,6 +46,10 @@ class LoopbackPeer {
     // Sends the head and the first part of the body, then stays silent until the client goes.
     static Responder StallAfter(const std::string& firstPart, size_t declaredLength);
 
+    // Sends head, then piece again and again with a pause before each (none when pauseMs is
+    // 0) until the client goes or the peer stops: an answer that never ends.
+    static Responder Trickle(const std::string& head, const std::string& piece, int pauseMs);
+
     // Waits until the client closes fd or the peer stops.
     void WaitForClientToLeave(int fd) const;
 

@@ -3,6 +3,7 @@
 
 #include "engine/platform/web_request.h"
 #include "host/inet.h"
+#include "host/system.h"
 #include "tests/web/buffer_watch.h"
 #include "tests/web/loopback_peer.h"
 
@@ -13,8 +14,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -60,7 +63,7 @@ struct BodyCase {
 TEST_F(WebRequestTest, HandsBackTheWholeBodyAndGrowsOnlyWhenTheBufferIsNearlyFull) {
     std::string withNul("before\0yes after", 16);
     std::string cut = Pattern(600);
-    std::string big = Pattern(20 * 1024 * 1024);
+    std::string largest = Pattern(65536);
     std::vector<BodyCase> cases = {
         {"plain", LoopbackPeer::Reply("yes"), "yes", {16384}},
         {"empty", LoopbackPeer::Reply(""), "", {16384}},
@@ -79,11 +82,10 @@ TEST_F(WebRequestTest, HandsBackTheWholeBodyAndGrowsOnlyWhenTheBufferIsNearlyFul
                            "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n"),
          "abcde",
          {16384}},
-        {"20 MB",
-         LoopbackPeer::Reply(big),
-         big,
-         {16384, 32768, 65536, 131072, 262144, 524288, 1048576, 2097152, 4194304, 8388608, 16777216,
-          33554432}},
+        {"64 KiB, the longest body",
+         LoopbackPeer::Reply(largest),
+         largest,
+         {16384, 32768, 65536, 131072}},
     };
     for (BodyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,6 +262,88 @@ TEST_F(WebRequestTest, ADripSlowerThanTheIdleTimeIsCutShort) {
     ZWebRequest request;
     ASSERT_NE(request.Get((slow.BaseAddress() + "/x").c_str(), false), nullptr);
     EXPECT_LT(request.bodyLength, 4);
+}
+
+// The process's peak resident size in KiB, after the kernel was told to start it afresh.
+long PeakKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+void RestartPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Peers that keep a request alive for ever, each byte within the idle time, or flood it: each
+// fails as a refused connection fails, by its deadline at the latest, in little memory.
+TEST_F(WebRequestTest, HostilePeersFailWithinTheDeadlineInLittleMemory) {
+    constexpr long kDeadlineMs = 1500;
+    const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    struct HostileCase {
+        const char* name;
+        LoopbackPeer::Responder responder;
+        long shortestMs; // the failure comes no sooner (the deadline, or 0 for a cap)
+    };
+    std::vector<HostileCase> cases = {
+        {"drip body", LoopbackPeer::Trickle(head + "\r\nyes", "s", 100), kDeadlineMs},
+        {"drip header", LoopbackPeer::Trickle(head, "X-Drip: 1\r\n", 100), kDeadlineMs},
+        {"drip 100 Continue", LoopbackPeer::Trickle("", "HTTP/1.1 100 Continue\r\n\r\n", 100),
+         kDeadlineMs},
+        {"endless body", LoopbackPeer::Trickle(head + "\r\nyes", std::string(65536, 'n'), 0), 0},
+        {"one byte too long", LoopbackPeer::Reply(Pattern(65537)), 0},
+    };
+    host::SetInternetDeadline(kDeadlineMs);
+    for (HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackPeer peer(c.responder);
+        ZWebRequest request;
+        RestartPeak();
+        long before = PeakKiB();
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(request.Get((peer.BaseAddress() + "/x").c_str(), false), nullptr);
+        auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+        EXPECT_GE(tookMs, c.shortestMs);
+        EXPECT_LT(tookMs, kDeadlineMs + 1000);
+        ASSERT_GT(before, 0);
+        EXPECT_LT(PeakKiB() - before, 8 * 1024) << "peak grew by KiB";
+        EXPECT_NE(request.internetHandle, nullptr);
+        EXPECT_EQ(request.urlHandle, nullptr);
+        EXPECT_EQ(request.body, nullptr);
+        EXPECT_EQ(request.bodyLength, 0);
+    }
+    host::SetInternetDeadline(0);
+    EXPECT_EQ(host::InternetDeadlineMs(), 30000) << "the real deadline is back";
+}
+
+// A quit signal that arrives while a request waits for a dripping peer ends the request at once
+// as a failed one, long before its deadline (in a child process: the quit request stays set).
+TEST_F(WebRequestTest, AQuitSignalEndsABlockingRequestAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    EXPECT_EXIT(
+        {
+            host::InstallQuitSignalHandlers();
+            LoopbackPeer peer(LoopbackPeer::Trickle(head + "\r\nyes", "s", 100));
+            std::thread signaller([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                kill(getpid(), SIGTERM);
+            });
+            ZWebRequest request;
+            auto start = std::chrono::steady_clock::now();
+            const char* body = request.Get((peer.BaseAddress() + "/x").c_str(), false);
+            auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - start)
+                              .count();
+            signaller.join();
+            std::exit(body == nullptr && tookMs >= 300 && tookMs < 800 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WebRequestTest, ASecondFetchFreesTheFirstBodyAndOfflineLeavesItInPlace) {

@@ -4,8 +4,8 @@
 #
 #   asan   the whole unit and scenario suite built with ASan+UBSan (build-asan)
 #   tsan   the audio tests and the game-loop tests built with TSan (build-tsan)
-#   fuzz   every fuzz target built by clang with libFuzzer, ASan and UBSan (build-fuzz), a
-#          fixed number of executions each over its seed corpus and regression inputs
+#   fuzz   every fuzz target built by clang with libFuzzer, ASan and UBSan (build-fuzz), all
+#          fuzzing side by side for a fixed time from their seeds, kept corpus and regression inputs
 #   leak   the real program, built with ASan (build-asan), driven from start-up to shutdown
 #          through every screen by the end-to-end driver, with LeakSanitizer on at exit
 #
@@ -15,6 +15,7 @@
 # The assets come from the main build's program folder build/game (run ./test or ./run first).
 # TUMBALO_EXTRA_PREFIX (default "build") names the folders: <prefix>-asan, <prefix>-tsan, ...;
 # TUMBALO_EXTRA_ASSETS (default build/game) is the program folder whose assets are used.
+# TUMBALO_FUZZ_SECONDS (default 120) is the length of each target's short fuzz run.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -26,16 +27,12 @@ failures=()
 log_dir=$prefix-logs
 mkdir -p "$log_dir"
 
-# Fixed execution counts for the short runs; a target not named here gets the default.
-declare -A fuzz_runs=(
-    [fuzz_prefs]=10000 [fuzz_level]=10000 [fuzz_wav_chunks]=100000 [fuzz_wav_effect]=10000
-    [fuzz_ogg_effect]=8000 [fuzz_ogg_stream]=8000 [fuzz_image]=5000 [fuzz_web_body]=6000
-    [fuzz_highscore]=4000
-)
-default_fuzz_runs=5000
-# A guard on the wall time of one short run, for a corpus that has drifted to slow inputs
-# (tiny picture headers that declare huge images).
-short_fuzz_cap=90
+# The short runs: each target fuzzes for this many seconds, all side by side, from its seeds,
+# the merged corpus kept in tests/fuzz/corpus/<target>/ and its regression inputs; the stage
+# takes about 2.5 minutes. Against the stream code before its rewind was mended, runs of this
+# length found the damaged music file that crashed the decoding library in about half the
+# trials (after 4 to 102 s); a longer TUMBALO_FUZZ_SECONDS raises the odds.
+fuzz_seconds=${TUMBALO_FUZZ_SECONDS:-120}
 
 # A failed allocation returns null, as the C library does (SDL_image asks for absurd sizes
 # for some damaged headers and copes with the null).
@@ -143,8 +140,10 @@ fuzz_target() {
     local limit=("$@")
     local dir=$prefix-fuzz/tests/fuzz
     mkdir -p "$dir/corpus/$fuzzed" "$dir/artifacts"
-    local regress=$root/tests/fuzz/regress/$fuzzed
+    local regress=$root/tests/fuzz/regress/$fuzzed kept=$root/tests/fuzz/corpus/$fuzzed
+    # New inputs go to the first folder, in the build; the kept corpus stays as committed.
     local inputs=("$dir/corpus/$fuzzed" "$dir/seeds/$fuzzed")
+    [ -d "$kept" ] && inputs+=("$kept")
     [ -d "$regress" ] && inputs+=("$regress")
     (cd "$dir" && SDL_AUDIODRIVER=dummy \
         LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0" ./"$fuzzed" "${limit[@]}" -timeout=20 -rss_limit_mb=2560 \
@@ -161,8 +160,9 @@ fuzz_target() {
     echo "  $fuzzed: ${done_line:-no summary}"
 }
 
-# The targets run side by side (each libFuzzer run is one process on one core); their results
-# are printed in the list's order.
+# The targets run side by side, all at once (each libFuzzer run is one process on one core;
+# nine of them on eight cores still end together); their results are printed in the list's
+# order.
 stage_fuzz() {
     build_fuzz || return 1
     local status=0 target
@@ -172,12 +172,8 @@ stage_fuzz() {
     mkdir -p "$results"
     while read -r target; do
         [ -n "$target" ] || continue
-        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
-            sleep 0.5
-        done
         (
-            fuzz_target "$target" "-runs=${fuzz_runs[$target]:-$default_fuzz_runs}" \
-                -max_total_time=$short_fuzz_cap >"$results/$target.txt" 2>&1
+            fuzz_target "$target" -max_total_time="$fuzz_seconds" >"$results/$target.txt" 2>&1
             echo $? >"$results/$target.status"
         ) &
         targets+=("$target")
