@@ -55,9 +55,9 @@ std::vector<ImageSeed> MakeEngineImageSeeds() {
         std::vector<uint8_t> file = Written(image, kind.format, kind.ext);
         if (file.empty())
             continue;
-        ImageSeed seed{kind.name, {static_cast<uint8_t>(kind.index)}};
-        seed.bytes.insert(seed.bytes.end(), file.begin(), file.end());
-        out.push_back(std::move(seed));
+        // The first byte picks the extension the target tries, the file follows.
+        file.insert(file.begin(), static_cast<uint8_t>(kind.index));
+        out.push_back(ImageSeed{kind.name, std::move(file)});
     }
     return out;
 }
