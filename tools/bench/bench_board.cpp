@@ -94,17 +94,8 @@ void WaitForFrame() {
 constexpr int kPointerX = kBoardShiftX + 320;
 constexpr int kPointerY = 240;
 
-// The play screen of a timed game; its first frame sets the board up (SetupBoard).
-void EnterTimedGame() {
-    screenState = ScreenState::Play;
-    EnterState();
-    gameMode = GameMode::Timed;
-}
-
-// One play frame as the main loop runs it (the drawing, then the input), the drawing timed
-// (ms); a quarter turn is clicked through the game's own ClickTurn whenever the board rests
-// (not while one turn is recorded). False when the turn is refused.
-bool PlayFrame(double* ms, bool clickTurns = true) {
+// One play frame as the main loop runs it, the drawing (timed, ms) and then the input.
+void PlayFrame(double* ms) {
     const Clock::time_point start = Clock::now();
     ZGraphic::SetClearColour(0, 0, 0, 1);
     ZGraphic::SetCamera(0, 0, 0, 1, true);
@@ -113,11 +104,44 @@ bool PlayFrame(double* ms, bool clickTurns = true) {
     if (ms != nullptr)
         *ms = Ms(Clock::now() - start);
     HandleInput();
-    if (!clickTurns)
-        return true;
-    if (turnState == TurnState::Rest && boardReady != 0)
+}
+
+// The play screen of a timed game; its first frame sets the board up (SetupBoard).
+void EnterTimedGame() {
+    screenState = ScreenState::Play;
+    EnterState();
+    gameMode = GameMode::Timed;
+    PlayFrame(nullptr);
+}
+
+// Nothing moves on the board: no turn, slide, clear or fall.
+bool Settled() {
+    return turnState == TurnState::Rest && slideLeftRow < 0 && slideRightRow < 0 && clearing == 0 &&
+           dropOffset == 0;
+}
+
+// Once the board is turning, or has come to rest and a quarter turn has been clicked through
+// the game's own ClickTurn: a random board may start with lines, and a board with holes may
+// have balls to drop after a turn; the clears and falls play out first (untimed frames).
+// False when the turn is refused.
+bool KeepTurning() {
+    const Clock::time_point start = Clock::now();
+    while (turnState == TurnState::Rest && Clock::now() - start < std::chrono::seconds(20)) {
+        if (!Settled()) {
+            PlayFrame(nullptr);
+            continue;
+        }
+        // A turn costs time, and the game ends when the clock runs out: the clock is wound
+        // back to a new game's before each turn, so that every frame measured is turning.
+        timeLeft = 600;
         ClickTurn(TurnState::Clockwise);
-    return turnState != TurnState::Rest || boardReady == 0;
+        break;
+    }
+    if (turnState == TurnState::Rest)
+        std::fprintf(stderr,
+                     "bench_board: no turn (game over %d, fall %d, clear %d, slides %d %d)\n",
+                     gameOver, dropOffset, clearing, slideLeftRow, slideRightRow);
+    return turnState != TurnState::Rest;
 }
 
 // The recorded frame whose picture the peer's must match: the middle of the turn, turned by
@@ -127,12 +151,11 @@ constexpr int kComparedFrame = 45;
 // Frames of one whole quarter turn, recorded for the peer; shot receives the picture of the
 // compared frame (bottom row first).
 bench::Recording RecordTurn(std::vector<uint8_t>& shot) {
-    while (turnState == TurnState::Rest)
-        if (!PlayFrame(nullptr))
-            return {};
+    if (!KeepTurning())
+        return {};
     bench::StartRecording();
-    for (int f = 0; f == 0 || turnState != TurnState::Rest; ++f) {
-        PlayFrame(nullptr, false);
+    for (int f = 0; turnState != TurnState::Rest; ++f) {
+        PlayFrame(nullptr);
         bench::EndRecordedFrame();
         if (f == kComparedFrame) {
             shot.resize(640 * 480 * 4);
@@ -213,9 +236,11 @@ std::vector<Round> TimeRounds(const bench::Recording& r, int rounds, int frames,
     std::vector<Round> out;
     for (int round = 0; round < rounds; ++round) {
         std::vector<double> ours(frames + 10), peer(frames + 10);
-        for (double& ms : ours)
-            if (!PlayFrame(&ms))
+        for (double& ms : ours) {
+            if (!KeepTurning())
                 return {};
+            PlayFrame(&ms);
+        }
         ours.erase(ours.begin(), ours.begin() + 10);
         engineFrames.insert(engineFrames.end(), ours.begin(), ours.end());
         const bool peerOk =
