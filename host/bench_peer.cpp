@@ -66,14 +66,10 @@ void TimeFrames(SDL_Renderer* renderer, int frames, double* frameMs,
 }
 
 SDL_BlendMode ModeOf(PeerBlend blend) {
-    switch (blend) {
-    case PeerBlend::None:
+    if (blend == PeerBlend::None)
         return SDL_BLENDMODE_NONE;
-    case PeerBlend::Alpha:
+    if (blend == PeerBlend::Alpha)
         return SDL_BLENDMODE_BLEND;
-    case PeerBlend::AddByDstAlpha:
-        break;
-    }
     return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_DST_ALPHA,
                                       SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_SRC_ALPHA,
                                       SDL_BLENDFACTOR_DST_ALPHA, SDL_BLENDOPERATION_ADD);

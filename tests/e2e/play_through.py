@@ -15,9 +15,10 @@ Other scenarios (--scenario): menus (the menu, mode select and the play screen s
 screenshots with their buttons at rest; mode select's back button, the menu's quit button and
 Escape on the play screen end the program with code 0), read_only (the program folder cannot
 take the screenshot: F12 fails silently and nothing else changes), no_audio (no sound device:
-the game runs silent) and online (online scores on, a high-score service of our own on the loopback: a score game played
-to its end by asking the level solver for the next clear each time the board rests, the result
-dialog seen, a name typed and sent, the game-over state after it).
+the game runs silent) and online (online scores on, a high-score service of our own on the
+loopback: a score game played to its end by asking the level solver for the next clear each
+time the board rests, the result dialog seen, a name typed and sent, the game-over state after
+it).
 
 Usage: play_through.py --program build/game/tumbalo --tools <folder of screen_probe,
        sound_probe, level_moves> [--work DIR] [--scenario NAME] [--screens-out DIR]
@@ -294,13 +295,6 @@ AVERAGE = [("gfx/font2.jpg", 256, 64, 256, 18, 198, 345)]
 HARD = [("gfx/font2.jpg", 0, 64, 256, 18, 198, 345)]
 EASY = [("gfx/menu.jpg", 0, 43, 256, 18, 198, 345)]
 SPEED_5 = [("gfx/font2.jpg", 205, 20, 95, 18, 25, 250)]
-# Larger pieces, held to a closer match in F12 screenshots: the menu picture with its buttons at
-# rest (and the easy difficulty), the label of mode 1 on mode select, and the play screen's lower
-# left panel with buttons 1 to 3 at rest (only its top 165 rows are on the screen).
-MENU_AT_REST = [("gfx/menu.jpg", 0, 0, 256, 128, 198, 302)]
-MODE_1_LABEL = [("gfx/select.jpg", 158, 0, 354, 41, 220, 65)]
-PLAY_BUTTONS_AT_REST = [("gfx/play2.tga", 2, 324, 150, 165, 0, 310)]
-LARGE_PIECE_LIMIT = 10.0
 
 BOARD = (200, 85, 360, 310)
 COUNTER = (300, 27, 190, 22)
@@ -490,6 +484,15 @@ def check_audio(game):
 # An effect or track mixed over other sound still correlates far above what unrelated sound
 # gives (about 0.2 at most for these assets, against 0.45 to 0.9 where the sound plays).
 SOUND_LIMIT = 0.35
+
+
+# Larger pieces, held to a closer match in F12 screenshots: the menu picture with its buttons at
+# rest (and the easy difficulty), the label of mode 1 on mode select, and the play screen's lower
+# left panel with buttons 1 to 3 at rest (only its top 165 rows are on the screen).
+MENU_AT_REST = [("gfx/menu.jpg", 0, 0, 256, 128, 198, 302)]
+MODE_1_LABEL = [("gfx/select.jpg", 158, 0, 354, 41, 220, 65)]
+PLAY_BUTTONS_AT_REST = [("gfx/play2.tga", 2, 324, 150, 165, 0, 310)]
+LARGE_PIECE_LIMIT = 10.0
 
 
 def round_trip(game, after, menu, select, take=None, limit=None):
