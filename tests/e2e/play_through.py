@@ -331,6 +331,8 @@ def play_moves(game, moves, what):
         last = game.triggers[-1][2] if game.triggers else None
         game.rest_pointer()
         time.sleep((3.0 if move in MOVE_AT else 1.6) * game.args.slowness)
+        # A loaded machine may take longer: the next move is refused while the board moves.
+        wait_rest(game, "%s: %s" % (what, move), lambda: False)
     return last
 
 
