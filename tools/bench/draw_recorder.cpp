@@ -59,7 +59,7 @@ struct State {
     Primitive primitive;
     std::map<std::pair<GLenum, GLuint>, TextureInfo> textures;
     std::vector<std::pair<GLenum, GLuint>> textureOrder;
-    bench::Recording recording_;
+    bench::Recording result;
     std::vector<PeerDraw> frame;
 };
 
@@ -216,9 +216,9 @@ void ReadTexels(State& state) {
         glGetTexImage(key.first, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
         GLint filter = GL_NEAREST;
         glGetTexParameteriv(key.first, GL_TEXTURE_MAG_FILTER, &filter);
-        state.recording_.texels.push_back(std::move(texels));
-        state.recording_.pictures.push_back({state.recording_.texels.back().data(), int(info.width),
-                                             int(info.height), filter == GL_LINEAR});
+        state.result.texels.push_back(std::move(texels));
+        state.result.pictures.push_back({state.result.texels.back().data(), int(info.width),
+                                         int(info.height), filter == GL_LINEAR});
     }
     for (int i = 0; i < 2; ++i)
         glBindTexture(bindings[i][0], static_cast<GLuint>(bound[i]));
@@ -260,11 +260,11 @@ void glEnd() {
         return;
     const Primitive& p = state.primitive;
     if (p.mode != GL_QUADS || p.corners.size() != 4) {
-        ++state.recording_.otherPrimitives;
+        ++state.result.otherPrimitives;
         return;
     }
     if (p.otherBlend)
-        ++state.recording_.otherBlends;
+        ++state.result.otherBlends;
     state.frame.push_back(ToDraw(p));
 }
 
@@ -280,7 +280,7 @@ void StartRecording() {
 
 void EndRecordedFrame() {
     State& state = S();
-    state.recording_.frames.push_back(std::move(state.frame));
+    state.result.frames.push_back(std::move(state.frame));
     state.frame.clear();
 }
 
@@ -288,7 +288,7 @@ Recording StopRecording() {
     State& state = S();
     state.recording = false;
     ReadTexels(state);
-    Recording out = std::move(state.recording_);
+    Recording out = std::move(state.result);
     state = State{};
     return out;
 }
