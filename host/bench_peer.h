@@ -33,4 +33,47 @@ bool TimeRendererScene(const PeerScene& scene, int frames, double* frameMs, cons
 bool ShowOnePicture(const uint8_t* rgba, int width, int height, bool fullscreen,
                     const char* title);
 
+// A draw list: pictures and, frame by frame, the pieces drawn from them.
+struct PeerPicture {
+    const uint8_t* rgba; // width x height texels, the first row first
+    int width;
+    int height;
+    bool smooth; // linear filtering (else nearest)
+};
+
+enum class PeerBlend : uint8_t {
+    None,          // opaque
+    Alpha,         // source alpha over one minus source alpha
+    AddByDstAlpha, // source alpha added, weighted by the destination's alpha
+};
+
+struct PeerDraw {
+    int picture;                  // index into the pictures; -1: a colour fill
+    float srcX, srcY, srcW, srcH; // texels of the picture
+    float dstX, dstY, dstW, dstH; // window pixels from the top left, before the turn
+    float angle;                  // degrees clockwise about the destination's centre
+    bool flipV;                   // the piece upside down (before the turn)
+    PeerBlend blend;
+    uint8_t red, green, blue, alpha; // modulation of the picture, or the fill's colour
+};
+
+struct PeerFrame {
+    const PeerDraw* draws;
+    int count;
+};
+
+struct PeerDrawList {
+    const PeerPicture* pictures;
+    int pictureCount;
+    const PeerFrame* frames; // drawn in turn, from the first again after the last
+    int frameCount;
+    uint8_t* lastFrameRgba; // null, or 640 x 480 x 4 bytes for the last frame, top row first
+};
+
+// As TimeRendererScene, for a draw list: each frame clears the window to black and draws its
+// pieces in order, the turned and flipped ones with SDL_RenderCopyExF. Fails when a picture
+// or a blend mode cannot be had.
+bool TimeRendererDraws(const PeerDrawList& list, int frames, double* frameMs,
+                       const char** renderer);
+
 } // namespace host::bench

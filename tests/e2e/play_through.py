@@ -11,11 +11,14 @@ audio must hold the menu music where the menu was entered and the click, slide, 
 and level-up sounds where they were triggered (and no click where the tutorial held a click
 back), and the program must have ended with exit code 0.
 
-Other scenarios (--scenario): read_only (the program folder cannot take the screenshot: F12
-fails silently and nothing else changes), no_audio (no sound device: the game runs silent) and
-online (online scores on, a high-score service of our own on the loopback: a score game played
-to its end by asking the level solver for the next clear each time the board rests, the result
-dialog seen, a name typed and sent, the game-over state after it).
+Other scenarios (--scenario): menus (the menu, mode select and the play screen seen through F12
+screenshots with their buttons at rest; mode select's back button, the menu's quit button and
+Escape on the play screen end the program with code 0), read_only (the program folder cannot
+take the screenshot: F12 fails silently and nothing else changes), no_audio (no sound device:
+the game runs silent) and online (online scores on, a high-score service of our own on the
+loopback: a score game played to its end by asking the level solver for the next clear each
+time the board rests, the result dialog seen, a name typed and sent, the game-over state after
+it).
 
 Usage: play_through.py --program build/game/tumbalo --tools <folder of screen_probe,
        sound_probe, level_moves> [--work DIR] [--scenario NAME] [--screens-out DIR]
@@ -116,7 +119,11 @@ class Game:
         return os.path.join(self.folder, name)
 
     def start(self):
-        self.stderr = open(os.path.join(self.work, "program-stderr.txt"), "w")
+        """Starts the program; a later start's output goes after the earlier one's."""
+        again = hasattr(self, "stderr")
+        if again:
+            self.stderr.close()
+        self.stderr = open(os.path.join(self.work, "program-stderr.txt"), "a" if again else "w")
         self.proc = subprocess.Popen([os.path.join(self.folder, "tumbalo")], cwd=self.folder,
                                      env=self.env, stdout=self.stderr, stderr=self.stderr)
         deadline = time.time() + 20
@@ -252,6 +259,12 @@ class Game:
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end")
 
+    def expect_clean_exit(self):
+        code = self.wait_exit()
+        if code != 0:
+            raise Failure("the program ended with code %d" % code)
+        log("the program ended with code 0")
+
     def kill(self):
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
@@ -318,6 +331,8 @@ def play_moves(game, moves, what):
         last = game.triggers[-1][2] if game.triggers else None
         game.rest_pointer()
         time.sleep((3.0 if move in MOVE_AT else 1.6) * game.args.slowness)
+        # A loaded machine may take longer: the next move is refused while the board moves.
+        wait_rest(game, "%s: %s" % (what, move), lambda: False)
     return last
 
 
@@ -420,10 +435,7 @@ def full_play(game):
         raise Failure("the program ended during the tutorial")
     game.expect_pieces("still the play screen", PUZZLE_PANEL, 3)
     game.press("Escape", 0.3)
-    code = game.wait_exit()
-    if code != 0:
-        raise Failure("the program ended with code %d" % code)
-    log("the program ended with code 0")
+    game.expect_clean_exit()
     return shots
 
 
@@ -476,6 +488,48 @@ def check_audio(game):
 SOUND_LIMIT = 0.35
 
 
+# Larger pieces, held to a closer match in F12 screenshots: the menu picture with its buttons at
+# rest (and the easy difficulty), the label of mode 1 on mode select, and the play screen's lower
+# left panel with buttons 1 to 3 at rest (only its top 165 rows are on the screen).
+MENU_AT_REST = [("gfx/menu.jpg", 0, 0, 256, 128, 198, 302)]
+MODE_1_LABEL = [("gfx/select.jpg", 158, 0, 354, 41, 220, 65)]
+PLAY_BUTTONS_AT_REST = [("gfx/play2.tga", 2, 324, 150, 165, 0, 310)]
+LARGE_PIECE_LIMIT = 10.0
+
+
+def round_trip(game, after, menu, select, take=None, limit=None):
+    """From the menu to mode select and back with its back button, then the menu's quit button:
+    the program ends with code 0."""
+    game.click(326, 318)
+    game.rest_pointer()
+    game.expect_pieces("mode select" + after, select, 15, take=take, limit=limit)
+    game.click(326, 450)
+    game.rest_pointer()
+    game.expect_pieces("menu" + after, menu, 15, take=take, limit=limit)
+    game.click(326, 414)
+    game.expect_clean_exit()
+
+
+def menus(game):
+    """The screens seen through the game's own F12 screenshots, each with its buttons at rest.
+    First run: the menu, mode select, its back button, the menu's quit button. Second run: the
+    timed play screen, left with Escape. Both end with code 0."""
+    game.make_folder()
+    game.start()
+    game.rest_pointer()
+    game.expect_pieces("menu", MENU_AT_REST, 15, limit=LARGE_PIECE_LIMIT)
+    round_trip(game, " (buttons at rest)", MENU_AT_REST, MODE_1_LABEL, limit=LARGE_PIECE_LIMIT)
+    game.start()
+    game.rest_pointer()
+    game.expect_pieces("menu, second run", MENU_AT_REST, 15, limit=LARGE_PIECE_LIMIT)
+    menu_to_mode(game, 85)
+    game.rest_pointer()
+    game.expect_pieces("timed play screen (buttons at rest)", PLAY_BUTTONS_AT_REST, 15,
+                       limit=LARGE_PIECE_LIMIT)
+    game.press("Escape", 0.3)
+    game.expect_clean_exit()
+
+
 def read_only(game):
     """No screenshot can be written: F12 does nothing visible, the game goes on as usual."""
     game.make_folder()
@@ -495,15 +549,7 @@ def read_only(game):
             raise Failure("the program ended when F12 was held")
         if sorted(os.listdir(game.folder)) != before:
             raise Failure("the folder changed: %s" % sorted(os.listdir(game.folder)))
-        game.click(326, 318)
-        game.expect_pieces("mode select after F12", SELECT, 15, take=game.framebuffer)
-        game.click(326, 450)
-        game.expect_pieces("menu after F12", MENU, 15, take=game.framebuffer)
-        game.click(326, 414)
-        code = game.wait_exit()
-        if code != 0:
-            raise Failure("the program ended with code %d" % code)
-        log("the program ended with code 0")
+        round_trip(game, " after F12", MENU, SELECT, take=game.framebuffer)
     finally:
         os.chmod(game.folder, 0o755)
 
@@ -521,10 +567,7 @@ def no_audio(game):
     game.rest_pointer()
     game.expect_pieces("menu again", MENU, 15)
     game.click(326, 414)
-    code = game.wait_exit()
-    if code != 0:
-        raise Failure("the program ended with code %d" % code)
-    log("the program ended with code 0")
+    game.expect_clean_exit()
 
 
 class ScoreService:
@@ -736,10 +779,7 @@ def online(game):
         log("played in %.0f s" % (time.time() - started))
         game.expect_change("game over", shot, COUNTER, 8, take=game.framebuffer)
         game.press("Escape", 0.3)
-        code = game.wait_exit()
-        if code != 0:
-            raise Failure("the program ended with code %d" % code)
-        log("the program ended with code 0")
+        game.expect_clean_exit()
     finally:
         service.close()
     return {"result": shot}
@@ -759,7 +799,7 @@ def main():
     parser.add_argument("--tools", required=True)
     parser.add_argument("--work")
     parser.add_argument("--scenario", default="play",
-                        choices=["play", "read_only", "no_audio", "online"])
+                        choices=["play", "menus", "read_only", "no_audio", "online"])
     parser.add_argument("--screens-out")
     parser.add_argument("--sanitized", action="store_true",
                         help="a sanitizer build: allow more time")
@@ -775,7 +815,7 @@ def main():
                 os.remove(path)
     os.makedirs(work, exist_ok=True)
     display = Display(work)
-    audio = {"play": "disk", "read_only": "dummy", "no_audio": "none",
+    audio = {"play": "disk", "menus": "dummy", "read_only": "dummy", "no_audio": "none",
              "online": "dummy"}[args.scenario]
     game = Game(args, work, display, audio)
     try:
@@ -785,6 +825,8 @@ def main():
             check_audio(game)
             if args.screens_out:
                 save_screens(game, shots, args.screens_out)
+        elif args.scenario == "menus":
+            menus(game)
         elif args.scenario == "read_only":
             read_only(game)
         elif args.scenario == "online":

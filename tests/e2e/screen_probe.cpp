@@ -5,6 +5,9 @@
 //       mean difference (0 to 255 per channel) between the picture's w x h pixels at (dx, dy)
 //       and the asset's at (sx, sy): where the asset's piece is drawn unscaled and opaque,
 //       only the encodings differ.
+//   screen_probe match <picture> <asset> <sx> <sy> <w> <h> <dx> <dy>
+//       as region, and the verdict in the exit code: 0 when the difference is small enough
+//       for a JPEG screenshot of the same pixels (at most 10), 1 when not.
 //   screen_probe change <picture a> <picture b> <x> <y> <w> <h>
 //       mean difference between two pictures over one rectangle.
 //   screen_probe thumb <picture> <out.png> <w> <h>
@@ -13,7 +16,8 @@
 //       the board at rest as 81 letters, top row first ('.' empty, 'a' to 'g' the colours 1
 //       to 7, 'k' black, '?' a cell that is neither: a ball moving or clearing). The number
 //       is the worst match of a ball cell.
-// Every command prints its number first; the exit code is 0 unless a file cannot be read.
+// Every command prints its number first; the exit code is 0 (match: its verdict) unless a
+// file cannot be read or the arguments are wrong (2).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -178,6 +182,10 @@ int Thumb(const Picture& p, const char* out, int w, int h) {
     return 0;
 }
 
+// The most a piece of a JPEG screenshot differs from its asset where it is drawn unscaled and
+// opaque (the two encodings).
+constexpr double kScreenshotMatch = 10.0;
+
 // Each ball's middle is opaque in its sprite, so a ball at rest shows it as is; an empty
 // cell's middle is the board's dark background, far from every ball.
 constexpr int kPatchFrom = 11;
@@ -225,7 +233,8 @@ int Board(const Picture& shot, const Picture& sprites) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: screen_probe region|change|thumb|board ... (see the source)\n");
+    std::fprintf(stderr,
+                 "usage: screen_probe region|match|change|thumb|board ... (see the source)\n");
     return 2;
 }
 
@@ -236,10 +245,11 @@ int main(int argc, char** argv) {
         return Usage();
     std::string command = argv[1];
     auto n = [&](int i) { return std::atoi(argv[i]); };
-    if (command == "region" && argc == 10) {
+    if ((command == "region" || command == "match") && argc == 10) {
         Picture shot = Load(argv[2]), asset = Load(argv[3]);
-        std::printf("%.2f\n", MeanDifference(shot, n(8), n(9), asset, n(4), n(5), n(6), n(7)));
-        return 0;
+        const double d = MeanDifference(shot, n(8), n(9), asset, n(4), n(5), n(6), n(7));
+        std::printf("%.2f\n", d);
+        return command == "match" && d > kScreenshotMatch ? 1 : 0;
     }
     if (command == "change" && argc == 8) {
         Picture a = Load(argv[2]), b = Load(argv[3]);

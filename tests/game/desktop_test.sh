@@ -167,8 +167,8 @@ wait_menu() {
         xdotool keyup F12
         sleep 0.15
         [ -f "$work/screenshot.jpg" ] &&
-            "$probe" "$work/screenshot.jpg" "$program_dir/gfx/menu.jpg" 0 0 256 128 198 302 \
-                >/dev/null && return 0
+            "$probe" match "$work/screenshot.jpg" "$program_dir/gfx/menu.jpg" \
+                0 0 256 128 198 302 >/dev/null && return 0
     done
     fail "menu not seen"
 }

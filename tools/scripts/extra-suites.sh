@@ -201,9 +201,10 @@ campaign() {
 
 # The program built with ASan, through every screen, then shut down: LeakSanitizer reports
 # what is still allocated at exit (the system libraries' own allocations are suppressed). The
-# play scenario passes the splash, menu, mode select, play and tutorial screens; the online
+# play scenario passes the splash, menu, mode select, play and tutorial screens; the menus
+# scenario the ends through mode select's back button and the menu's quit button; the online
 # scenario a score game's end, the result dialog and the high-score requests. Each has its own
-# display, so the two run side by side.
+# display, so they run side by side.
 leak_run() {
     local scenario=$1
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:allocator_may_return_null=1" \
@@ -215,14 +216,15 @@ leak_run() {
 stage_leak() {
     [ -x "$prefix-asan/game/tumbalo" ] || { echo "the asan stage builds the program first"; return 1; }
     [ -f "$root/tests/e2e/play_through.py" ] || { echo "no end-to-end driver"; return 1; }
-    local status=0 scenario
-    leak_run play &
-    local play=$!
-    leak_run online &
-    local online=$!
-    wait $play || status=1
-    wait $online || status=1
-    for scenario in play online; do
+    local status=0 scenario run runs=()
+    for scenario in play menus online; do
+        leak_run $scenario &
+        runs+=($!)
+    done
+    for run in "${runs[@]}"; do
+        wait "$run" || status=1
+    done
+    for scenario in play menus online; do
         local log="$log_dir/leak-$scenario.log"
         echo "  $scenario:"
         tail -8 "$log"
