@@ -366,8 +366,9 @@ def full_play(game):
     menu_to_mode(game, 85)
     game.rest_pointer()
     shots["select"] = os.path.join(game.shots, "mode select-1.jpg")
-    before = game.expect_pieces("timed play screen", TIMED_PANEL, 15)
-    time.sleep(1.0)
+    game.expect_pieces("timed play screen", TIMED_PANEL, 15)
+    # A new board can start with lines: the slide is refused until they have cleared and fallen.
+    wait_rest(game, "the new board", lambda: False)
     before = game.screenshot("before slide")
     game.click(*move_point("right 4"), what="slide", sound="snd/Move.wav")
     game.rest_pointer()

@@ -31,6 +31,10 @@ done
 program_dir=$(cd "$(dirname "$game")" && pwd)
 game=$program_dir/$(basename "$game")
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The time a quit signal may take: 200 ms for the program as players get it; a sanitized build
+# (the leak check at exit alone takes about 100 ms) gets three times as long.
+signal_limit_ms=200
+ldd "$game" 2>/dev/null | grep -qE 'lib[at]san' && signal_limit_ms=600
 
 work=$(mktemp -d)
 pid= xvfb_pid= other_pid= wm_pid=
@@ -228,7 +232,7 @@ for row in "${signal_cases[@]}"; do
         [ "$(root_size)" = "$game_screen" ] || fail "in the splash, the screen is $(root_size)"
     fi
     echo -n "$where: "
-    signal_and_wait "$signal" 200
+    signal_and_wait "$signal" "$signal_limit_ms"
     stop "$other_pid"
     other_pid=
     [ "$(root_size)" = "$desktop" ] || fail "$signal $where: the screen is $(root_size)"

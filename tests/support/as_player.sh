@@ -21,6 +21,12 @@ if ! id -u "$player" >/dev/null 2>&1; then
 fi
 command -v setpriv >/dev/null || { echo "SKIP: no setpriv to drop root's rights"; exit 77; }
 export TUMBALO_PLAYER=$player
+# The display, the sound driver and the sanitizers' settings (a sanitized build's suppressions)
+# go along; the rest of root's environment does not.
+kept=()
+for name in DISPLAY SDL_AUDIODRIVER LP_NUM_THREADS ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS \
+    TSAN_OPTIONS; do
+    [ -n "${!name:-}" ] && kept+=("$name=${!name}")
+done
 exec setpriv --reuid="$player" --regid="$player" --init-groups --reset-env -- \
-    env DISPLAY="${DISPLAY:-}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-}" \
-    LP_NUM_THREADS="${LP_NUM_THREADS:-}" TUMBALO_PLAYER="$player" "$@"
+    env "${kept[@]}" TUMBALO_PLAYER="$player" "$@"
