@@ -34,7 +34,9 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # The time a quit signal may take: 200 ms for the program as players get it; a sanitized build
 # (the leak check at exit alone takes about 100 ms) gets three times as long.
 signal_limit_ms=200
-ldd "$game" 2>/dev/null | grep -qE 'lib[at]san' && signal_limit_ms=600
+case "$(ldd "$game" 2>/dev/null || true)" in
+*libasan* | *libtsan*) signal_limit_ms=600 ;;
+esac
 
 work=$(mktemp -d)
 pid= xvfb_pid= other_pid= wm_pid=

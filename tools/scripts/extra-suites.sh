@@ -107,7 +107,8 @@ stage_asan() {
 # frames run the music stream's thread beside the main loop.
 stage_tsan() {
     configure "$prefix-tsan" -DTUMBALO_SANITIZE=thread || return 1
-    build "$prefix-tsan" tests/audio/all tests/game/all tumbalo || return 1
+    # The desktop tests in tests/game read the screen with the end-to-end probe.
+    build "$prefix-tsan" tests/audio/all tests/game/all tumbalo screen_probe || return 1
     copy_assets "$prefix-tsan/game" || return 1
     local status=0
     for dir in audio game; do
