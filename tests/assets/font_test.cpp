@@ -7,16 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
-
-int Count(const ZGlyph* table) {
-    int n = 0;
-    while (table[n].character != 0)
-        ++n;
-    return n;
-}
 
 int Measure(const ZGlyph* table, const char* text) {
     int width = 0;
@@ -33,9 +29,64 @@ bool InCell(const ZGlyph& g, int x, int y) {
     return x >= g.left && x <= g.right && y >= g.top && y <= g.bottom;
 }
 
+// One band of a font picture: its glyphs in table order, their advances, the band's top row.
+struct Band {
+    int topLow, topHigh;
+    const char* glyphs;
+    std::vector<int> advances;
+};
+
+// Every record of a table, band after band, against the bands and their advances.
+void ExpectBands(const ZGlyph* table, const std::vector<Band>& bands) {
+    int i = 0;
+    for (const Band& band : bands) {
+        ASSERT_EQ(std::strlen(band.glyphs), band.advances.size()) << band.glyphs;
+        for (size_t k = 0; band.glyphs[k] != '\0'; ++k, ++i) {
+            SCOPED_TRACE("record " + std::to_string(i));
+            ASSERT_EQ(table[i].character, band.glyphs[k]);
+            EXPECT_EQ(table[i].advance, band.advances[k]) << band.glyphs[k];
+            EXPECT_GE(table[i].top, band.topLow) << band.glyphs[k];
+            EXPECT_LE(table[i].top, band.topHigh) << band.glyphs[k];
+        }
+    }
+    EXPECT_EQ(table[i].character, 0) << "the terminator follows the last band";
+}
+
+TEST(GlyphTables, HoldEveryGlyphOfEveryBandInOrderWithItsAdvance) {
+    ExpectBands(smallFontGlyphs,
+                {
+                    {0, 0, "ABCDEFGHIJKLMN", {10, 9, 9, 10, 8, 8, 10, 10, 4, 8, 9, 8, 12, 9}},
+                    {12, 12, "OPQRSTUWVXYZ", {11, 9, 11, 9, 9, 10, 10, 12, 10, 10, 10, 10}},
+                    {24,
+                     24,
+                     "bdfhijklacegmnop",
+                     {8, 8, 7, 8, 4, 6, 8, 4, 8, 8, 8, 8, 12, 8, 9, 8}},
+                    {36,
+                     36,
+                     "t!?qrsuwvxyz:.,",
+                     {6, 4, 8, 8, 7, 7, 8, 12, 8, 8, 8, 7, 4, 4, 5}},
+                    {48, 48, "0123456789<>", {9, 5, 9, 9, 9, 9, 9, 9, 9, 9, 7, 7}},
+                    {59, 60, "$\"'()%/+=", {8, 7, 5, 6, 6, 11, 7, 8, 8}},
+                    {100, 100, " ", {8}},
+                    {59, 60, "-", {7}},
+                });
+    ExpectBands(bigFontGlyphs,
+                {
+                    {1,
+                     1,
+                     "ACGHIJKLNOQSUWVXY01234689BDEFMPRTZ57",
+                     {15, 14, 15, 14, 5,  11, 13, 12, 14, 15, 16, 12, 13, 19, 14, 13, 13, 12,
+                      9,  12, 11, 13, 12, 11, 12, 13, 14, 13, 12, 15, 13, 14, 13, 14, 12, 11}},
+                    {20,
+                     20,
+                     "$!?%/()\"<>+=-.,:",
+                     {11, 6, 12, 17, 7, 7, 8, 10, 12, 11, 12, 11, 8, 6, 6, 6}},
+                    {1, 1, " ", {8}},
+                    {20, 20, "@#", {9, 9}},
+                });
+}
+
 TEST(GlyphTables, HoldEveryGlyphOnceAndKeepTheFixedRecords) {
-    EXPECT_EQ(Count(smallFontGlyphs), 80);
-    EXPECT_EQ(Count(bigFontGlyphs), 55);
     for (const ZGlyph* table : {smallFontGlyphs, bigFontGlyphs}) {
         std::set<int> seen;
         for (const ZGlyph* g = table; g->character != 0; ++g)
