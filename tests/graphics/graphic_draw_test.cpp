@@ -334,4 +334,14 @@ TEST_F(Drawing, EmptyPicturesDrawAsTheirTexturesSay) {
     EXPECT_EQ(frame.At(65, 5), (Rgba{255, 255, 0, 255}));
 }
 
+TEST_F(Drawing, BlendFactorsAreOneMinusSourceAlphaOrDestinationAlpha) {
+    ZGraphic picture;
+    picture.ChooseBlendFactors(false);
+    EXPECT_EQ(picture.blendSource, GL_SRC_ALPHA);
+    EXPECT_EQ(picture.blendDest, GL_DST_ALPHA);
+    picture.ChooseBlendFactors(true);
+    EXPECT_EQ(picture.blendSource, GL_SRC_ALPHA);
+    EXPECT_EQ(picture.blendDest, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 } // namespace

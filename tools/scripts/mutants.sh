@@ -242,7 +242,7 @@ engine/graphics/graphic_load.cpp @@ {".jpg", kImageFormatJpeg} @@ {".jpeg", kIma
 engine/graphics/graphic_load.cpp @@ uint32_t p = 2; @@ uint32_t p = 1; @@ a 2 x 2 picture gets a 2 x 2 texture, not 4 x 4 @@ ^graphics\.
 engine/graphics/graphic_load.cpp @@ if (ZGameWindow::HasRectangleTextures() && !(fullW == p && fullH == p)) { @@ if (ZGameWindow::HasRectangleTextures()) { @@ a square power-of-two picture takes a rectangle texture @@ ^graphics\.
 engine/graphics/graphic_load.cpp @@ ImagePixel pixel = image.GetPixelColor(x, h - 1 - j, is32Bit); @@ ImagePixel pixel = image.GetPixelColor(x, j, is32Bit); @@ pictures upload upside down
-engine/graphics/graphic_load.cpp @@ row[x * 4 + 3] = is32Bit ? pixel.alpha : 255; @@ row[x * 4 + 3] = pixel.alpha; @@ a picture without alpha keeps the file's alpha byte @@ ^graphics\.
+engine/graphics/graphic_load.cpp @@ return sizedFormat ? GL_RGBA8 : GL_RGBA; @@ return sizedFormat ? GL_RGB8 : GL_RGB; @@ pictures that keep their alpha upload without it
 engine/graphics/graphic_load.cpp @@ *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c))); @@ (void)*c; @@ upper-case extensions are not recognised, the name is not lower-cased @@ ^graphics\.
 engine/graphics/graphic_picture.cpp @@ if (gScreenWidth == 0) @@ if (gScreenWidth < 0) @@ no warning box for a picture made before the screen size @@ ^graphics\.
 
