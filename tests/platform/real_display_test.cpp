@@ -131,12 +131,17 @@ TEST_F(RealHost, FullscreenCreateSwitchesTheModeAndTheDestructorGivesItBack) {
     EXPECT_EQ(corner[0], 0);
     EXPECT_EQ(corner[1], 255);
 
-    // Another program comes to the front: the desktop's mode returns; back: the game's mode.
-    host::PostMessage(gWindowHandle, host::kMsgActivateApp, 0, 0);
-    ZGameWindow::PumpOneMessage();
+    // Another program comes to the front: the desktop's mode returns and the game's window is
+    // minimised; back: the game's mode, and no second minimise.
+    const auto activate = [](uintptr_t active) {
+        return [active] {
+            host::PostMessage(gWindowHandle, host::kMsgActivateApp, active, 0);
+            ZGameWindow::PumpOneMessage();
+        };
+    };
+    EXPECT_EQ(IconifyRequests(kTitle, activate(0)), 1);
     EXPECT_FALSE(host::DisplayModeChanged());
-    host::PostMessage(gWindowHandle, host::kMsgActivateApp, 1, 0);
-    ZGameWindow::PumpOneMessage();
+    EXPECT_EQ(IconifyRequests(kTitle, activate(1)), 0);
     EXPECT_TRUE(host::DisplayModeChanged());
 
     delete window_;
