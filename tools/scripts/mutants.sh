@@ -115,8 +115,15 @@ prepare_slot() {
             cp -p "$f" "$src/$f"
         fi
     done
-    if [ ! -f "$build/build.ninja" ]; then
-        cmake -G Ninja -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/slot$slot.log" 2>&1 || return 1
+    # Optimised as the main build, but without debug information and linked by lld when it is
+    # there: every mutant relinks most test programs.
+    local flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+    if command -v ld.lld >/dev/null; then
+        flags+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+    fi
+    if [ ! -f "$build/build.ninja" ] || ! grep -q '^CMAKE_CXX_FLAGS_RELWITHDEBINFO:STRING=-O2 -DNDEBUG$' "$build/CMakeCache.txt"; then
+        cmake -G Ninja -S "$src" -B "$build" "${flags[@]}" >"$work/slot$slot.log" 2>&1 || return 1
     fi
     cmake --build "$build" -j "$jobs" >>"$work/slot$slot.log" 2>&1
 }
