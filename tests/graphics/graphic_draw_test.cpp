@@ -217,6 +217,7 @@ TEST_F(Drawing, CameraPansAndTurnsTheSceneAndClearsOnlyWhenAsked) {
     } cases[] = {
         {0, 0, 0, 100, 100},
         {30, 20, 0, 130, 80},              // a positive y moves the scene up the screen
+        {0, 0, 90, 180, 450},              // a quarter turn counter-clockwise: to the lower left
         {0, 0, 180, 640 - 110, 480 - 110}, // half a turn about the screen centre
     };
     for (const auto& c : cases) {
