@@ -51,8 +51,10 @@ read_table() {
 
 work=$root/build-mutants
 mkdir -p "$work"
-rows=$work/rows
-: >"$rows"
+# This run's own copies of the rows and results: a second invocation (-l) leaves them alone.
+rows=$(mktemp "$work/rows.XXXXXX")
+results=$(mktemp "$work/results.XXXXXX")
+trap 'rm -f "$rows" "$results"' EXIT
 while IFS= read -r line; do
     if [ -z "$pattern" ] || printf '%s\n' "$line" | awk -F ' @@ ' '{print $1 " " $4}' | grep -Eq -- "$pattern"; then
         printf '%s\n' "$line" >>"$rows"
@@ -99,7 +101,7 @@ xvfb_fifo=$(mktemp -u)
 mkfifo "$xvfb_fifo"
 Xvfb -displayfd 3 -screen 0 640x480x24 -noreset -nolisten tcp 3>"$xvfb_fifo" &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null; rm -f "$xvfb_fifo"' EXIT
+trap 'kill $xvfb_pid 2>/dev/null; rm -f "$xvfb_fifo" "$rows" "$results"' EXIT
 read -r xvfb_display <"$xvfb_fifo"
 export DISPLAY=":$xvfb_display" SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 
@@ -137,7 +139,7 @@ run_slot() {
         local file text tests log=$work/slot$slot.mutant.log result
         file=$(awk -F ' @@ ' '{print $1}' <<<"$line")
         tests=$(awk -F ' @@ ' '{print $5}' <<<"$line")
-        python3 - "$src/$file" "$line" <<'EOF' || { echo "$n ERROR apply" >>"$work/results"; continue; }
+        python3 - "$src/$file" "$line" <<'EOF' || { echo "$n ERROR apply" >>"$results"; continue; }
 import sys
 path, line = sys.argv[1], sys.argv[2]
 f = [field.replace("<NL>", "\n") for field in line.split(" @@ ")]
@@ -152,7 +154,9 @@ EOF
             local skip=$exclude
             # The engine's own unit tests do not see the game: game rows skip them.
             [[ $file == game/* ]] && skip="$skip|$engine_tests"
-            local args=(--test-dir "$build" -j "$jobs" --timeout 90 --stop-on-failure -E "$skip")
+            # A real-time test that fails once under load gets a second try before it counts.
+            local args=(--test-dir "$build" -j "$jobs" --timeout 90 --stop-on-failure
+                --repeat until-pass:2 -E "$skip")
             [ -n "$tests" ] && args+=(-R "$tests")
             if ctest "${args[@]}" >"$log" 2>&1; then
                 result=SURVIVED
@@ -163,7 +167,7 @@ EOF
         fi
         cp -p "$root/$file" "$src/$file"
         touch "$src/$file"
-        echo "$n $result" >>"$work/results"
+        echo "$n $result" >>"$results"
         printf '%-8s %3d  %s: %s\n' "$result" "$n" "$file" "$(awk -F ' @@ ' '{print $4}' <<<"$line")"
     done <"$rows"
     # Leaves the slot built from the unchanged tree.
@@ -186,13 +190,13 @@ done
 echo "mutants: slots ready after $(($(date +%s) - start)) s"
 
 # The unchanged tree must pass, or every mutant would look caught.
-base=(--test-dir "$work/slot0/build" -j "$((jobs * slots))" --timeout 90 -E "$exclude")
+base=(--test-dir "$work/slot0/build" -j "$((jobs * slots))" --timeout 90 --repeat until-pass:3
+    --output-on-failure -E "$exclude")
 if ! ctest "${base[@]}" >"$work/baseline.log" 2>&1; then
     echo "mutants: the suite fails on the unchanged tree; see build-mutants/baseline.log" >&2
     exit 2
 fi
 
-: >"$work/results"
 pids=()
 for ((s = 0; s < slots; s++)); do
     run_slot "$s" &
@@ -200,7 +204,7 @@ for ((s = 0; s < slots; s++)); do
 done
 wait "${pids[@]}"
 
-caught=$(grep -c ' CAUGHT$' "$work/results")
+caught=$(grep -c ' CAUGHT$' "$results")
 echo
 echo "Survivors:"
 while read -r n result; do
@@ -208,8 +212,8 @@ while read -r n result; do
     line=$(sed -n "${n}p" "$rows")
     printf '  %-8s %3d  %s: %s\n' "$result" "$n" "$(awk -F ' @@ ' '{print $1}' <<<"$line")" \
         "$(awk -F ' @@ ' '{print $4}' <<<"$line")"
-done < <(sort -n "$work/results")
-nobuild=$(grep -c ' NOBUILD$' "$work/results")
+done < <(sort -n "$results")
+nobuild=$(grep -c ' NOBUILD$' "$results")
 echo "mutants: caught $caught of $total ($nobuild did not build and are not counted as caught)," \
     "$(($(date +%s) - start)) s"
 [ "$caught" -eq "$total" ]
@@ -218,31 +222,39 @@ exit
 # The table: read by read_table above, never run.
 : <<'TABLE'
 # file @@ exact text @@ replacement @@ what it breaks [@@ ctest -R regex]
+# Left out as equivalent or beyond a normal build's reach:
+# - polled_input.cpp, the identifier bound made "index > kKeyCount": identifier 93 then reads the
+#   word after the table, undefined behaviour that the ASan suite reports; here it reads 0.
+# - web_request.cpp without the connection attempt: the connected-state test right after it
+#   asks the host the same question and fails the request the same way.
+# - audio_source.cpp, the mix rate of an emulated driver: the host never reports one.
+# - graphic_load.cpp, "a picture without alpha keeps the file's alpha byte": the image file
+#   already gives 255 for every pixel of a picture without alpha.
 
 # Platform services: clock, busy wait, asset paths
-engine/platform/clock.cpp @@ const int64_t ms = whole * 1000 + rest * 1000 / gCounterFrequency; @@ const int64_t ms = whole * 1000; @@ the clock drops the milliseconds within a second @@ ^platform\.
-engine/platform/clock.cpp @@ if (elapsed >= milliseconds) @@ if (elapsed > milliseconds) @@ a busy wait lasts one millisecond longer @@ ^platform\.
-engine/platform/clock.cpp @@ ZGameWindow::PumpOneMessage(); @@ (void)0; @@ a busy wait handles no window message @@ ^platform\.
-engine/platform/platform.cpp @@ if (name[0] == '\\' || name[0] == ':' || name[0] == '/') @@ if (name[0] == ':' || name[0] == '/') @@ a leading backslash of an asset name is kept @@ ^platform\.
+engine/platform/clock.cpp @@ const int64_t ms = whole * 1000 + rest * 1000 / gCounterFrequency; @@ const int64_t ms = whole * 1000; @@ the clock drops the milliseconds within a second @@ ^platform
+engine/platform/clock.cpp @@ if (elapsed >= milliseconds) @@ if (elapsed > milliseconds) @@ a busy wait lasts one millisecond longer @@ ^platform
+engine/platform/clock.cpp @@ ZGameWindow::PumpOneMessage(); @@ (void)0; @@ a busy wait handles no window message @@ ^platform
+engine/platform/platform.cpp @@ if (name[0] == '\\' || name[0] == ':' || name[0] == '/') @@ if (name[0] == ':' || name[0] == '/') @@ a leading backslash of an asset name is kept @@ ^platform
 engine/platform/platform.cpp @@ *c = kSeparator; @@ *c = *c; @@ backslashes of an asset name are not turned into slashes
-engine/platform/platform.cpp @@ while (*text && length < kMaxPathChars - 1) @@ while (*text && length < kMaxPathChars - 2) @@ a long path is cut one character early @@ ^platform\.
+engine/platform/platform.cpp @@ while (*text && length < kMaxPathChars - 1) @@ while (*text && length < kMaxPathChars - 2) @@ a long path is cut one character early @@ ^platform
 
 # Game window, OpenGL context, frame pacing, activation
-engine/platform/frame_end.cpp @@ gSwapIntervalProc(1); @@ gSwapIntervalProc(0); @@ the frame end does not ask for swap interval 1 @@ ^platform\.
-engine/platform/frame_end.cpp @@ while (ZPlatform::NowMilliseconds() - gLastFrameMs < gMinFrameMs) { @@ while (ZPlatform::NowMilliseconds() - gLastFrameMs < gMinFrameMs - 1) { @@ frames paced at 13 ms instead of 14 @@ ^platform\.
+engine/platform/frame_end.cpp @@ gSwapIntervalProc(1); @@ gSwapIntervalProc(0); @@ the frame end does not ask for swap interval 1 @@ ^platform
+engine/platform/frame_end.cpp @@ while (ZPlatform::NowMilliseconds() - gLastFrameMs < gMinFrameMs) { @@ while (ZPlatform::NowMilliseconds() - gLastFrameMs < gMinFrameMs - 1) { @@ frames paced at 13 ms instead of 14 @@ ^platform
 engine/platform/frame_end.cpp @@ if (waitWhileInactive && host::ForegroundWindow() != gWindowHandle) @@ if (false && waitWhileInactive) @@ the game no longer pauses while another window is in front
 engine/platform/frame_end.cpp @@ PumpOneMessage();<NL>    if (t0 @@ if (t0 @@ the frame end handles no window message
-engine/platform/window_proc.cpp @@ host::ShowWindow(gWindowHandle, host::kShowMinimize); @@ (void)0; @@ a fullscreen window is not minimised when deactivated @@ ^platform\.
-engine/platform/window_proc.cpp @@ SwitchDisplayMode(gWindowWidth, gWindowHeight, gWindowDepth); @@ (void)0; @@ reactivation does not switch the display mode back @@ ^platform\.
+engine/platform/window_proc.cpp @@ host::ShowWindow(gWindowHandle, host::kShowMinimize); @@ (void)0; @@ a fullscreen window is not minimised when deactivated @@ ^platform
+engine/platform/window_proc.cpp @@ SwitchDisplayMode(gWindowWidth, gWindowHeight, gWindowDepth); @@ (void)0; @@ reactivation does not switch the display mode back @@ ^platform
 engine/platform/window_proc.cpp @@ case host::kMsgClose:<NL>        // The window stays: the game leaves its loop and deletes the window object.<NL>        gWindowClosing = 1; @@ case host::kMsgClose: @@ closing the window does not set the closing flag
-engine/platform/display_mode.cpp @@ request.displayFrequency = 75; @@ request.displayFrequency = 60; @@ fullscreen asks for 60 Hz, not 75 @@ ^platform\.
-engine/platform/display_mode.cpp @@ request.fields &= ~host::kDmDisplayFrequency; @@ request.fields &= ~0u; @@ the second try keeps the refresh rate @@ ^platform\.
-engine/platform/game_window.cpp @@ (screenWidth - outerWidth) / 2, @@ 0, @@ the window is not centred across @@ ^platform\.
-engine/platform/game_window.cpp @@ if (std::strstr(extensions, "GL_EXT_swap_control")) @@ if (std::strstr(extensions, "GL_EXT_swap_controlX")) @@ swap control is never found @@ ^platform\.
-engine/platform/game_window.cpp @@ ZPolledInput::ShowSystemPointer(); @@ (void)0; @@ deleting the window leaves the system pointer hidden @@ ^platform\.
-engine/platform/game_window.cpp @@ RestoreDisplayMode();<NL>    gWindowClosing = 1; @@ gWindowClosing = 1; @@ deleting the window does not restore the desktop mode @@ ^platform\.
-engine/platform/gl_setup.cpp @@ ZPlatform::ShowMessageBox("Could not create openGL Context", "OpenGl error"); @@ ZPlatform::ShowMessageBox("OpenGl error", "Could not create openGL Context"); @@ the context failure box has title and text swapped @@ ^platform\.
-engine/platform/gl_setup.cpp @@ FillDescriptor(descriptor, host::kPfdDoubleBuffer, depth); @@ return 0; @@ no second pixel-format try without acceleration @@ ^platform\.
+engine/platform/display_mode.cpp @@ request.displayFrequency = 75; @@ request.displayFrequency = 60; @@ fullscreen asks for 60 Hz, not 75 @@ ^platform
+engine/platform/display_mode.cpp @@ request.fields &= ~host::kDmDisplayFrequency; @@ request.fields &= ~0u; @@ the second try keeps the refresh rate @@ ^platform
+engine/platform/game_window.cpp @@ (screenWidth - outerWidth) / 2, @@ 0, @@ the window is not centred across @@ ^platform
+engine/platform/game_window.cpp @@ if (std::strstr(extensions, "GL_EXT_swap_control")) @@ if (std::strstr(extensions, "GL_EXT_swap_controlX")) @@ swap control is never found @@ ^platform
+engine/platform/game_window.cpp @@ ZPolledInput::ShowSystemPointer(); @@ (void)0; @@ deleting the window leaves the system pointer hidden @@ ^platform
+engine/platform/game_window.cpp @@ RestoreDisplayMode();<NL>    gWindowClosing = 1; @@ gWindowClosing = 1; @@ deleting the window does not restore the desktop mode @@ ^platform
+engine/platform/gl_setup.cpp @@ ZPlatform::ShowMessageBox("Could not create openGL Context", "OpenGl error"); @@ ZPlatform::ShowMessageBox("OpenGl error", "Could not create openGL Context"); @@ the context failure box has title and text swapped @@ ^platform
+engine/platform/gl_setup.cpp @@ FillDescriptor(descriptor, host::kPfdDoubleBuffer, depth); @@ return 0; @@ no second pixel-format try without acceleration @@ ^platform
 
 # Picture loading and textures
 engine/graphics/graphic_load.cpp @@ {".jpg", kImageFormatJpeg} @@ {".jpeg", kImageFormatJpeg} @@ .jpg names are not recognised @@ ^graphics\.
@@ -282,11 +294,10 @@ engine/platform/key_table.cpp @@ {static_cast<int32_t>(ZKey::Return), 0x0D}, @@ 
 engine/platform/key_table.cpp @@ {static_cast<int32_t>(ZKey::Backspace), 0x08}, @@ {static_cast<int32_t>(ZKey::Backspace), 0x2E}, @@ Backspace tests Delete
 host/key_map.cpp @@ {0x1B, SDL_SCANCODE_ESCAPE}, @@ {0x1B, SDL_SCANCODE_F1}, @@ the Escape code is the F1 key on the keyboard
 host/key_map.cpp @@ {0x0D, SDL_SCANCODE_RETURN}, @@ {0x0D, SDL_SCANCODE_KP_ENTER}, @@ the Return code is the keypad's Enter
-engine/platform/polled_input.cpp @@ if (index < 0 || index >= kKeyCount) @@ if (index < 0 || index > kKeyCount) @@ identifier 93 reads past the key table @@ ^platform\.
-engine/platform/polled_input.cpp @@ const uint32_t code2 = host::MapVirtualKeyEx(scan, host::kMapScanToVk, gKeyboardLayout); @@ const uint32_t code2 = code; @@ left and right Shift and Control tell their sides apart @@ ^platform\.
-engine/platform/polled_input.cpp @@ if (key == 5 || key == 6) @@ if (key == 5) @@ the old family keeps the right Shift code @@ ^platform\.
-engine/platform/polled_input.cpp @@ while (host::ShowCursor(true) < 0) { @@ while (host::ShowCursor(true) < -1) { @@ showing stops one count short of visible @@ ^platform\.
-engine/platform/polled_input.cpp @@ return static_cast<int16_t>(point.x); @@ return static_cast<int16_t>(point.x < 0 ? 0 : point.x); @@ pointer x clamped at the left edge @@ ^platform\.
+engine/platform/polled_input.cpp @@ const uint32_t code2 = host::MapVirtualKeyEx(scan, host::kMapScanToVk, gKeyboardLayout); @@ const uint32_t code2 = code; @@ left and right Shift and Control tell their sides apart @@ ^platform
+engine/platform/polled_input.cpp @@ if (key == 5 || key == 6) @@ if (key == 5) @@ the old family keeps the right Shift code @@ ^platform
+engine/platform/polled_input.cpp @@ while (host::ShowCursor(true) < 0) { @@ while (host::ShowCursor(true) < -1) { @@ showing stops one count short of visible @@ ^platform
+engine/platform/polled_input.cpp @@ return static_cast<int16_t>(point.x); @@ return static_cast<int16_t>(point.x < 0 ? 0 : point.x); @@ pointer x clamped at the left edge @@ ^platform
 
 # Bitmap fonts and the glyph tables
 engine/graphics/font.cpp @@ int x = xLeft + (xRight - width - xLeft) / 2; @@ int x = xLeft + (xRight - width - xLeft + 1) / 2; @@ centring puts the odd pixel left of the text
@@ -302,7 +313,6 @@ game/glyph_tables.cpp @@ {'5', 441, 1, 452, 16, 12, 16} @@ {'5', 441, 1, 451, 16
 engine/platform/web_request.cpp @@ const char kAgent[] = "Pelmora - http://pelmora.tumbalo.net"; @@ const char kAgent[] = "Pelmora"; @@ the agent string loses its address @@ ^web\.
 engine/platform/web_request.cpp @@ uint32_t options = direct ? host::kInetFlagDirect : host::kInetFlagPreconfigNoAutoProxy; @@ uint32_t options = direct ? host::kInetFlagPreconfigNoAutoProxy : host::kInetFlagDirect; @@ direct and proxied requests swapped @@ ^web\.
 engine/platform/web_request.cpp @@ if (received + static_cast<int32_t>(kReadBytes) >= capacity) { @@ if (received >= capacity) { @@ the body buffer grows too late and overflows @@ ^web\.
-engine/platform/web_request.cpp @@ if (host::InternetAttemptConnect(0) != host::kInetSuccess) @@ if (false) @@ a refused connection attempt still fetches @@ ^web\.
 engine/platform/web_request.cpp @@ constexpr int32_t kFirstCapacity = 16384; @@ constexpr int32_t kFirstCapacity = 8192; @@ the first body buffer is half the size @@ ^web\.
 
 # Sound device, sources and levels
@@ -313,7 +323,6 @@ engine/audio/audio_source.cpp @@ if (music >= 0) @@ if (music > 0) @@ a music ma
 engine/audio/audio_source.cpp @@ if (gAudioSourceCount == 0) { @@ if (gAudioSourceCount < 0) { @@ the last source does not release the device
 engine/audio/audio_source.cpp @@ for (int16_t i = 0; i < voiceCount && i < kMaxVoices; ++i) { @@ for (int16_t i = 0; i < 1 && i < kMaxVoices; ++i) { @@ only the first voice takes a new level
 engine/audio/audio_source.cpp @@ std::memcpy(first, pcm, pcmBytes < firstBytes ? pcmBytes : firstBytes); @@ (void)0; @@ a restored buffer loses its sample
-engine/audio/audio_source.cpp @@ gMixRate = (caps.flags & host::kCapsEmulatedDriver) ? 22050.0f : 44100.0f; @@ gMixRate = 44100.0f; @@ an emulated driver mixes at 44100 Hz
 engine/audio/audio_globals.cpp @@ 1040,  1038, 1032, 1030, 1028, 1000, 800,  600,  400,  200,  @@ 1040,  1038, 1032, 1030, 1028, 1000, 800,  600,  400,  0,    @@ the loudest entry is 0 dB
 engine/audio/audio_globals.cpp @@ 1175,  1148, 1122, 1096, 1072, 1070, @@ 1175,  1148, 1122, 1096, 1071, 1070, @@ entry 74 off by one
 
