@@ -114,7 +114,8 @@ prepare_slot() {
         [ -f "$f" ] || continue
         if ! cmp -s "$f" "$src/$f"; then
             mkdir -p "$src/$(dirname "$f")"
-            cp -p "$f" "$src/$f"
+            # A fresh time stamp: the copy may be older than what was last built from it.
+            cp "$f" "$src/$f"
         fi
     done
     # Optimised as the main build, but without debug information and linked by lld when it is
