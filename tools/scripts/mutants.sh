@@ -125,6 +125,11 @@ prepare_slot() {
     if command -v ld.lld >/dev/null; then
         flags+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
     fi
+    # A run stopped in the middle of a mutant: its file is back, but the build holds the mutant.
+    if [ -f "$work/slot$slot.planted" ]; then
+        touch "$src/$(cat "$work/slot$slot.planted")"
+        rm -f "$work/slot$slot.planted"
+    fi
     if [ ! -f "$build/build.ninja" ] || ! grep -q '^CMAKE_CXX_FLAGS_RELWITHDEBINFO:STRING=-O2 -DNDEBUG$' "$build/CMakeCache.txt"; then
         cmake -G Ninja -S "$src" -B "$build" "${flags[@]}" >"$work/slot$slot.log" 2>&1 || return 1
     fi
@@ -140,6 +145,7 @@ run_slot() {
         local file text tests log=$work/slot$slot.mutant.log result
         file=$(awk -F ' @@ ' '{print $1}' <<<"$line")
         tests=$(awk -F ' @@ ' '{print $5}' <<<"$line")
+        echo "$file" >"$work/slot$slot.planted"
         python3 - "$src/$file" "$line" <<'EOF' || { echo "$n ERROR apply" >>"$results"; continue; }
 import sys
 path, line = sys.argv[1], sys.argv[2]
@@ -166,7 +172,7 @@ EOF
                 result=CAUGHT
             fi
         fi
-        cp -p "$root/$file" "$src/$file"
+        cp "$root/$file" "$src/$file"
         touch "$src/$file"
         echo "$n $result" >>"$results"
         printf '%-8s %3d  %s: %s\n' "$result" "$n" "$file" "$(awk -F ' @@ ' '{print $4}' <<<"$line")"
