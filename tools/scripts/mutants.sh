@@ -174,6 +174,7 @@ EOF
         fi
         cp "$root/$file" "$src/$file"
         touch "$src/$file"
+        rm -f "$work/slot$slot.planted"
         echo "$n $result" >>"$results"
         printf '%-8s %3d  %s: %s\n' "$result" "$n" "$file" "$(awk -F ' @@ ' '{print $4}' <<<"$line")"
     done <"$rows"
