@@ -7,17 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
-#include <utility>
+#include <string>
+#include <vector>
 
 namespace {
-
-int Count(const ZGlyph* table) {
-    int n = 0;
-    while (table[n].character != 0)
-        ++n;
-    return n;
-}
 
 int Measure(const ZGlyph* table, const char* text) {
     int width = 0;
@@ -34,9 +29,55 @@ bool InCell(const ZGlyph& g, int x, int y) {
     return x >= g.left && x <= g.right && y >= g.top && y <= g.bottom;
 }
 
+// One band of a font picture: its glyphs in table order, their advances, the band's top row.
+struct Band {
+    int topLow, topHigh;
+    const char* glyphs;
+    std::vector<int> advances;
+};
+
+// Every record of a table, band after band, against the bands and their advances.
+void ExpectBands(const ZGlyph* table, const std::vector<Band>& bands) {
+    int i = 0;
+    for (const Band& band : bands) {
+        ASSERT_EQ(std::strlen(band.glyphs), band.advances.size()) << band.glyphs;
+        for (size_t k = 0; band.glyphs[k] != '\0'; ++k, ++i) {
+            SCOPED_TRACE("record " + std::to_string(i));
+            ASSERT_EQ(table[i].character, band.glyphs[k]);
+            EXPECT_EQ(table[i].advance, band.advances[k]) << band.glyphs[k];
+            EXPECT_GE(table[i].top, band.topLow) << band.glyphs[k];
+            EXPECT_LE(table[i].top, band.topHigh) << band.glyphs[k];
+        }
+    }
+    EXPECT_EQ(table[i].character, 0) << "the terminator follows the last band";
+}
+
+TEST(GlyphTables, HoldEveryGlyphOfEveryBandInOrderWithItsAdvance) {
+    ExpectBands(smallFontGlyphs,
+                {
+                    {0, 0, "ABCDEFGHIJKLMN", {10, 9, 9, 10, 8, 8, 10, 10, 4, 8, 9, 8, 12, 9}},
+                    {12, 12, "OPQRSTUWVXYZ", {11, 9, 11, 9, 9, 10, 10, 12, 10, 10, 10, 10}},
+                    {24, 24, "bdfhijklacegmnop", {8, 8, 7, 8, 4, 6, 8, 4, 8, 8, 8, 8, 12, 8, 9, 8}},
+                    {36, 36, "t!?qrsuwvxyz:.,", {6, 4, 8, 8, 7, 7, 8, 12, 8, 8, 8, 7, 4, 4, 5}},
+                    {48, 48, "0123456789<>", {9, 5, 9, 9, 9, 9, 9, 9, 9, 9, 7, 7}},
+                    {59, 60, "$\"'()%/+=", {8, 7, 5, 6, 6, 11, 7, 8, 8}},
+                    {100, 100, " ", {8}},
+                    {59, 60, "-", {7}},
+                });
+    ExpectBands(
+        bigFontGlyphs,
+        {
+            {1, 1, "ACGHIJKLNOQSUWVXY01234689BDEFMPRTZ57", {15, 14, 15, 14, 5,  11, 13, 12, 14,
+                                                            15, 16, 12, 13, 19, 14, 13, 13, 12,
+                                                            9,  12, 11, 13, 12, 11, 12, 13, 14,
+                                                            13, 12, 15, 13, 14, 13, 14, 12, 11}},
+            {20, 20, "$!?%/()\"<>+=-.,:", {11, 6, 12, 17, 7, 7, 8, 10, 12, 11, 12, 11, 8, 6, 6, 6}},
+            {1, 1, " ", {8}},
+            {20, 20, "@#", {9, 9}},
+        });
+}
+
 TEST(GlyphTables, HoldEveryGlyphOnceAndKeepTheFixedRecords) {
-    EXPECT_EQ(Count(smallFontGlyphs), 80);
-    EXPECT_EQ(Count(bigFontGlyphs), 55);
     for (const ZGlyph* table : {smallFontGlyphs, bigFontGlyphs}) {
         std::set<int> seen;
         for (const ZGlyph* g = table; g->character != 0; ++g)
@@ -85,44 +126,6 @@ TEST(GlyphTables, WorkedExamplesMeasureAsTheGameExpects) {
     EXPECT_EQ(Measure(bigFontGlyphs, "GAME OVER"), 122);
     EXPECT_EQ(Measure(smallFontGlyphs, "OPTIONS"), 63);
     EXPECT_EQ(Measure(bigFontGlyphs, "QUIT THE GAME AND VIEW THE ONLINE HIGHSCORES"), 536);
-}
-
-// Every glyph's advance as the band lists give it, band by band in table order.
-constexpr std::pair<char, int> kSmallBands[] = {
-    {'A', 10}, {'B', 9},  {'C', 9},  {'D', 10}, {'E', 8},  {'F', 8},  {'G', 10}, {'H', 10},
-    {'I', 4},  {'J', 8},  {'K', 9},  {'L', 8},  {'M', 12}, {'N', 9},  {'O', 11}, {'P', 9},
-    {'Q', 11}, {'R', 9},  {'S', 9},  {'T', 10}, {'U', 10}, {'W', 12}, {'V', 10}, {'X', 10},
-    {'Y', 10}, {'Z', 10}, {'b', 8},  {'d', 8},  {'f', 7},  {'h', 8},  {'i', 4},  {'j', 6},
-    {'k', 8},  {'l', 4},  {'a', 8},  {'c', 8},  {'e', 8},  {'g', 8},  {'m', 12}, {'n', 8},
-    {'o', 9},  {'p', 8},  {'t', 6},  {'!', 4},  {'?', 8},  {'q', 8},  {'r', 7},  {'s', 7},
-    {'u', 8},  {'w', 12}, {'v', 8},  {'x', 8},  {'y', 8},  {'z', 7},  {':', 4},  {'.', 4},
-    {',', 5},  {'0', 9},  {'1', 5},  {'2', 9},  {'3', 9},  {'4', 9},  {'5', 9},  {'6', 9},
-    {'7', 9},  {'8', 9},  {'9', 9},  {'<', 7},  {'>', 7},  {'$', 8},  {'"', 7},  {'\'', 5},
-    {'(', 6},  {')', 6},  {'%', 11}, {'/', 7},  {'+', 8},  {'=', 8},  {'-', 7},  {' ', 8},
-};
-
-constexpr std::pair<char, int> kBigBands[] = {
-    {'A', 15}, {'C', 14}, {'G', 15}, {'H', 14}, {'I', 5},  {'J', 11}, {'K', 13}, {'L', 12},
-    {'N', 14}, {'O', 15}, {'Q', 16}, {'S', 12}, {'U', 13}, {'W', 19}, {'V', 14}, {'X', 13},
-    {'Y', 13}, {'0', 12}, {'1', 9},  {'2', 12}, {'3', 11}, {'4', 13}, {'6', 12}, {'8', 11},
-    {'9', 12}, {'B', 13}, {'D', 14}, {'E', 13}, {'F', 12}, {'M', 15}, {'P', 13}, {'R', 14},
-    {'T', 13}, {'Z', 14}, {'5', 12}, {'7', 11}, {'$', 11}, {'!', 6},  {'?', 12}, {'%', 17},
-    {'/', 7},  {'(', 7},  {')', 8},  {'"', 10}, {'<', 12}, {'>', 11}, {'+', 12}, {'=', 11},
-    {'-', 8},  {'.', 6},  {',', 6},  {':', 6},  {' ', 8},  {'@', 9},  {'#', 9},
-};
-
-TEST(GlyphTables, EveryGlyphAdvancesAsItsBandListSays) {
-    const auto check = [](const ZGlyph* table, const auto& bands) {
-        for (const auto& [character, advance] : bands) {
-            const ZGlyph* g = table;
-            while (g->character != 0 && g->character != character)
-                ++g;
-            ASSERT_EQ(g->character, character) << "missing " << character;
-            EXPECT_EQ(g->advance, advance) << character;
-        }
-    };
-    check(smallFontGlyphs, kSmallBands);
-    check(bigFontGlyphs, kBigBands);
 }
 
 TEST(GlyphTables, CellsAreAsWideAsTheyAdvanceAndDoNotOverlap) {

@@ -77,20 +77,23 @@ TEST_F(Effects, VoicesPlayInTurnAndSoundTogether) {
     ZAudioSource::SetMasterLevels(-1, 10);
     source.Play(); // voice 2 again, now at effective level 10 for every voice
     out = Pull(10);
-    EXPECT_NEAR(out[0], 3 * 20000 * GainOf(-gAttenuationTable[10]), 2);
+    EXPECT_NEAR(out[0], 3 * 20000 * GainOf(-4677), 2);
 }
 
 TEST_F(Effects, WavEffectIsHeardAtTheTableAttenuation) {
+    // Level x master / 100, truncated and clamped to 99, and that entry of the table.
     struct Case {
-        int32_t level, master;
+        int32_t level, master, volume;
     };
-    for (Case c : {Case{100, 100}, Case{100, 80}, Case{80, 99}, Case{50, 40}, Case{100, 0}}) {
+    const Case cases[] = {
+        {100, 100, -200}, {100, 80, -1060}, {80, 99, -1062}, {50, 40, -3715}, {100, 0, -10000},
+    };
+    for (const Case& c : cases) {
         ZAudioSource::SetMasterLevels(-1, c.master);
         ZAudioSource source;
         ASSERT_TRUE(source.LoadEffect(ConstantWav().c_str(), c.level, false, 1));
         source.Play();
-        int effective = std::min(99, c.level * c.master / 100);
-        double expected = 20000 * GainOf(-gAttenuationTable[effective]);
+        double expected = 20000 * GainOf(c.volume);
         std::vector<int16_t> out = Pull(1000);
         for (size_t i = 0; i < out.size(); i += 97)
             ASSERT_NEAR(out[i], expected, 1) << c.level << " x " << c.master << " at " << i;
@@ -211,7 +214,7 @@ TEST_F(Effects, NewEffectsMasterWaitsForTheNextPlay) {
     ZAudioSource::SetMasterLevels(-1, 20);
     EXPECT_NEAR(Pull(10)[0], 20000 * GainOf(-200), 1) << "the sounding effect keeps its volume";
     source.Play();
-    EXPECT_NEAR(Pull(10)[0], 20000 * GainOf(-gAttenuationTable[20]), 1);
+    EXPECT_NEAR(Pull(10)[0], 20000 * GainOf(-3715), 1);
 }
 
 TEST_F(Effects, PlayAfterAFailedLoadIsSilent) {

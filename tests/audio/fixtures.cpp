@@ -230,7 +230,20 @@ std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes
 }
 
 double GainOf(int32_t volume) {
-    return volume <= -10000 ? 0.0 : std::pow(10.0, volume / 2000.0);
+    // A volume of v hundredths of a decibel scales the amplitude by 10^(v / 2000); the values
+    // are written out so that no formula is shared with the mixer.
+    struct Gain {
+        int32_t volume;
+        double gain;
+    };
+    static constexpr Gain kGains[] = {
+        {-200, 0.794328}, {-600, 0.501187},   {-1060, 0.295121},  {-1062, 0.294442},
+        {-1862, 0.11722}, {-3715, 0.0138835}, {-4677, 0.0045867}, {-10000, 0.0},
+    };
+    for (const Gain& g : kGains)
+        if (g.volume == volume)
+            return g.gain;
+    throw std::runtime_error("no gain written down for volume " + std::to_string(volume));
 }
 
 std::vector<int16_t> Pull(uint32_t frames) {

@@ -31,7 +31,7 @@ std::vector<int16_t> DecodeOgg(const std::vector<uint8_t>& file, int* rate, int*
 std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes);
 std::string ScratchPath(const std::string& name);
 
-// Gain of a volume in hundredths of a decibel, as the mixer applies it.
+// Gain of a volume in hundredths of a decibel, for the volumes the tests use.
 double GainOf(int32_t volume);
 
 // Output pulled from the mixer at once (manual mixing must be on).

@@ -1,5 +1,6 @@
 // Streamed music: the stream thread refilling the halves of the stream buffer as play passes
 // them, heard through the mixer paced like a sound card.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -296,6 +297,18 @@ TEST_F(AudioStream, TrackWithoutLoopStopsWhenItsEndIsDecodedAndStartsAgain) {
         uint32_t status = 1;
         source.buffers[0]->GetStatus(&status);
         EXPECT_EQ(status & host::kStatusPlaying, 0u);
+        // The stopped buffer holds silence: nothing of the track sounds when it plays again.
+        void* first = nullptr;
+        void* second = nullptr;
+        uint32_t firstBytes = 0, secondBytes = 0;
+        ASSERT_EQ(source.buffers[0]->Lock(0, 32768, &first, &firstBytes, &second, &secondBytes,
+                                          host::kLockEntireBuffer),
+                  host::kSoundOk);
+        const auto* bytes = static_cast<const uint8_t*>(first);
+        EXPECT_EQ(firstBytes, 32768u);
+        EXPECT_EQ(std::count(bytes, bytes + firstBytes, 0), static_cast<long>(firstBytes))
+            << "round " << round;
+        source.buffers[0]->Unlock(first, firstBytes, second, secondBytes);
     }
 }
 

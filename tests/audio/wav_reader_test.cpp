@@ -90,6 +90,11 @@ TEST_F(WavReader, TagCases) {
             << c.name;
         EXPECT_EQ(source.format != nullptr, c.hasFormat) << c.name;
     }
+    // Of two format tags, the first gives the format.
+    const std::vector<uint8_t> two = Join({FmtChunk(), FmtChunk(), DataChunk(8, 8)});
+    ZAudioSource source;
+    EXPECT_EQ(source.FindWavChunks(const_cast<uint8_t*>(two.data()), two.size()), 8);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(source.format), two.data() + 8);
 }
 
 TEST_F(WavReader, ChunkLengthKeepsLittleEndianValues) {

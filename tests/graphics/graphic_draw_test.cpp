@@ -217,6 +217,7 @@ TEST_F(Drawing, CameraPansAndTurnsTheSceneAndClearsOnlyWhenAsked) {
     } cases[] = {
         {0, 0, 0, 100, 100},
         {30, 20, 0, 130, 80},              // a positive y moves the scene up the screen
+        {0, 0, 90, 180, 450},              // a quarter turn counter-clockwise: to the lower left
         {0, 0, 180, 640 - 110, 480 - 110}, // half a turn about the screen centre
     };
     for (const auto& c : cases) {
@@ -332,6 +333,16 @@ TEST_F(Drawing, EmptyPicturesDrawAsTheirTexturesSay) {
     EXPECT_EQ(frame.At(25, 5), kBlack);
     EXPECT_EQ(frame.At(45, 5), (Rgba{255, 255, 255, 255}));
     EXPECT_EQ(frame.At(65, 5), (Rgba{255, 255, 0, 255}));
+}
+
+TEST_F(Drawing, BlendFactorsAreOneMinusSourceAlphaOrDestinationAlpha) {
+    ZGraphic picture;
+    picture.ChooseBlendFactors(false);
+    EXPECT_EQ(picture.blendSource, GL_SRC_ALPHA);
+    EXPECT_EQ(picture.blendDest, GL_DST_ALPHA);
+    picture.ChooseBlendFactors(true);
+    EXPECT_EQ(picture.blendSource, GL_SRC_ALPHA);
+    EXPECT_EQ(picture.blendDest, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 } // namespace

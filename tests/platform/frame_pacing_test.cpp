@@ -1,5 +1,7 @@
 #include "scripted_host.h"
 
+#include <vector>
+
 #include "host/window.h"
 
 namespace {
@@ -96,9 +98,18 @@ TEST_F(FramePacing, EveryFrameEndSwapsAndHandlesOneMessage) {
     }
     for (int i = 0; i < 3; ++i)
         host::PostMessage(gWindowHandle, host::kMsgNull, 0, 0);
+    // With swap control, every frame end asks for swap interval 1 first.
+    static std::vector<int> intervals;
+    intervals.clear();
+    gHasSwapControl = 1;
+    gSwapIntervalProc = [](int interval) {
+        intervals.push_back(interval);
+        return 1;
+    };
     const int swaps = host::script::SwapCount();
     ZGameWindow::EndFrame(true);
     EXPECT_EQ(host::script::SwapCount(), swaps + 1);
+    EXPECT_EQ(intervals, std::vector<int>{1});
     int left = 0;
     while (host::PeekMessage(&drained))
         ++left;

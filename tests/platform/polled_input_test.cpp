@@ -34,10 +34,16 @@ TEST_F(PolledInput, KeyTableMapsEveryIdentifierInOrder) {
 }
 
 TEST_F(PolledInput, HeldKeysReportTrueOnEveryCall) {
-    const ZKey keys[] = {ZKey::Escape, ZKey::F12,    ZKey::Space,   ZKey::Return, ZKey::Backspace,
-                         ZKey::Q,      ZKey::Digit7, ZKey::Numpad0, ZKey::Left,   ZKey::Slash};
-    for (ZKey key : keys) {
-        const int code = gKeyTable[static_cast<int>(key)].code;
+    struct Case {
+        ZKey key;
+        int code;
+    };
+    const Case cases[] = {
+        {ZKey::Escape, 0x1B},    {ZKey::F12, 0x7B},   {ZKey::Space, 0x20},  {ZKey::Return, 0x0D},
+        {ZKey::Backspace, 0x08}, {ZKey::Q, 0x51},     {ZKey::Digit7, 0x37}, {ZKey::Numpad0, 0x60},
+        {ZKey::Left, 0x25},      {ZKey::Slash, 0xBF},
+    };
+    for (const auto& [key, code] : cases) {
         host::script::SetKeyDown(code, true);
         for (int frame = 0; frame < 5; ++frame)
             EXPECT_TRUE(ZPolledInput::IsKeyHeld(key)) << code;

@@ -133,12 +133,17 @@ TEST_F(RealHost, FullscreenCreateSwitchesTheModeAndTheDestructorGivesItBack) {
     EXPECT_EQ(corner[0], 0);
     EXPECT_EQ(corner[1], 255);
 
-    // Another program comes to the front: the desktop's mode returns; back: the game's mode.
-    host::PostMessage(gWindowHandle, host::kMsgActivateApp, 0, 0);
-    ZGameWindow::PumpOneMessage();
+    // Another program comes to the front: the desktop's mode returns and the game's window is
+    // minimised; back: the game's mode, and no second minimise.
+    const auto activate = [](uintptr_t active) {
+        return [active] {
+            host::PostMessage(gWindowHandle, host::kMsgActivateApp, active, 0);
+            ZGameWindow::PumpOneMessage();
+        };
+    };
+    EXPECT_EQ(IconifyRequests(kTitle, activate(0)), 1);
     EXPECT_FALSE(host::DisplayModeChanged());
-    host::PostMessage(gWindowHandle, host::kMsgActivateApp, 1, 0);
-    ZGameWindow::PumpOneMessage();
+    EXPECT_EQ(IconifyRequests(kTitle, activate(1)), 0);
     EXPECT_TRUE(host::DisplayModeChanged());
 
     delete window_;
@@ -240,17 +245,36 @@ TEST_F(RealHost, CloseBoxSetsTheClosingFlagAndLeavesTheWindowStanding) {
 TEST_F(RealHost, KeysFromOutsideAreSeenWhileHeld) {
     ASSERT_TRUE(Create(true));
     ASSERT_TRUE(PumpUntil([] { return host::ForegroundWindow() == gWindowHandle; }));
-    EXPECT_FALSE(ZPolledInput::IsKeyHeld(ZKey::Escape));
-    ASSERT_TRUE(Shell("xdotool keydown Escape"));
-    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::IsKeyHeld(ZKey::Escape); }));
-    EXPECT_FALSE(ZPolledInput::IsKeyHeld(ZKey::F12));
-    ASSERT_TRUE(Shell("xdotool keyup Escape"));
-    EXPECT_TRUE(PumpUntil([] { return !ZPolledInput::IsKeyHeld(ZKey::Escape); }));
-
-    ASSERT_TRUE(Shell("xdotool keydown Shift_R"));
-    EXPECT_TRUE(PumpUntil([] { return ZPolledInput::IsKeyHeld(ZKey::LeftShift); }));
-    ASSERT_TRUE(Shell("xdotool keyup Shift_R"));
-    EXPECT_TRUE(PumpUntil([] { return !ZPolledInput::IsKeyHeld(ZKey::RightShift); }));
+    // The keys by their names on the keyboard: each is seen while held, by its identifier and
+    // by the identifier of the other side where there are two, and no other key is.
+    struct Case {
+        const char* name;
+        ZKey key;
+        ZKey sameKey;
+        ZKey otherKey;
+    };
+    const Case cases[] = {
+        {"Escape", ZKey::Escape, ZKey::Escape, ZKey::F12},
+        {"F12", ZKey::F12, ZKey::F12, ZKey::F11},
+        {"space", ZKey::Space, ZKey::Space, ZKey::Return},
+        {"Return", ZKey::Return, ZKey::Return, ZKey::Space},
+        {"BackSpace", ZKey::Backspace, ZKey::Backspace, ZKey::Tab},
+        {"a", ZKey::A, ZKey::A, ZKey::B},
+        {"q", ZKey::Q, ZKey::Q, ZKey::W},
+        {"z", ZKey::Z, ZKey::Z, ZKey::Y},
+        {"Shift_R", ZKey::LeftShift, ZKey::RightShift, ZKey::LeftControl},
+        {"Control_L", ZKey::RightControl, ZKey::LeftControl, ZKey::LeftShift},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(ZPolledInput::IsKeyHeld(c.key));
+        ASSERT_TRUE(Shell(std::string("xdotool keydown ") + c.name));
+        EXPECT_TRUE(PumpUntil([&] { return ZPolledInput::IsKeyHeld(c.key); }));
+        EXPECT_TRUE(ZPolledInput::IsKeyHeld(c.sameKey));
+        EXPECT_FALSE(ZPolledInput::IsKeyHeld(c.otherKey));
+        ASSERT_TRUE(Shell(std::string("xdotool keyup ") + c.name));
+        EXPECT_TRUE(PumpUntil([&] { return !ZPolledInput::IsKeyHeld(c.sameKey); }));
+    }
 }
 
 TEST_F(RealHost, PointerAndButtonFromOutside) {

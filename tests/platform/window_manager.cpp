@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -102,4 +103,30 @@ bool ClientOrigin(const char* title, int* x, int* y) {
                                                        0, 0, x, y, &child);
     XCloseDisplay(display);
     return found;
+}
+
+int IconifyRequests(const char* title, const std::function<void()>& action) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return -1;
+    const Window root = DefaultRootWindow(display);
+    const Window window = FindByTitle(display, root, title);
+    // The request goes to the root window for the window manager; listening there is enough.
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+    action();
+    const Atom changeState = XInternAtom(display, "WM_CHANGE_STATE", False);
+    int requests = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == changeState &&
+                event.xclient.window == window && event.xclient.data.l[0] == IconicState)
+                ++requests;
+        }
+    }
+    XCloseDisplay(display);
+    return window != 0 ? requests : -1;
 }

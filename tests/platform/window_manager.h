@@ -2,6 +2,8 @@
 // what the window system says of the windows (a window manager may run, TUMBALO_TEST_WM).
 #pragma once
 
+#include <functional>
+
 // Sends the close request (WM_DELETE_WINDOW) to the top-level window titled title.
 bool ClickCloseBox(const char* title);
 // Moves the window titled title so its top-left corner lies at (x, y), off the screen or not.
@@ -12,3 +14,6 @@ bool RootSize(int* width, int* height);
 bool WindowManagerRuns();
 // Where the client area of the window titled title lies on the screen.
 bool ClientOrigin(const char* title, int* x, int* y);
+// Runs action and counts the requests to minimise (iconify) the window titled title that reach
+// the window manager meanwhile.
+int IconifyRequests(const char* title, const std::function<void()>& action);
