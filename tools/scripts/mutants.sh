@@ -241,7 +241,7 @@ exit
 
 # Platform services: clock, busy wait, asset paths
 engine/platform/clock.cpp @@ const int64_t ms = whole * 1000 + rest * 1000 / gCounterFrequency; @@ const int64_t ms = whole * 1000; @@ the clock drops the milliseconds within a second @@ ^platform
-engine/platform/clock.cpp @@ if (elapsed >= milliseconds) @@ if (elapsed > milliseconds) @@ a busy wait lasts one millisecond longer @@ ^platform
+engine/platform/clock.cpp @@ if (elapsed >= milliseconds || host::QuitSignalled()) @@ if (elapsed > milliseconds || host::QuitSignalled()) @@ a busy wait lasts one millisecond longer @@ ^platform
 engine/platform/clock.cpp @@ ZGameWindow::PumpOneMessage(); @@ (void)0; @@ a busy wait handles no window message @@ ^platform
 engine/platform/platform.cpp @@ if (name[0] == '\\' || name[0] == ':' || name[0] == '/') @@ if (name[0] == ':' || name[0] == '/') @@ a leading backslash of an asset name is kept @@ ^platform
 engine/platform/platform.cpp @@ *c = kSeparator; @@ *c = *c; @@ backslashes of an asset name are not turned into slashes
@@ -277,7 +277,7 @@ engine/graphics/graphic_picture.cpp @@ if (gScreenWidth == 0) @@ if (gScreenWidt
 engine/graphics/graphic_camera.cpp @@ glTranslatef(x, y, 0.0f); @@ glTranslatef(-x, y, 0.0f); @@ the camera moves the wrong way across
 engine/graphics/graphic_camera.cpp @@ glRotatef(angleDegrees, 0.0f, 0.0f, 1.0f); @@ glRotatef(-angleDegrees, 0.0f, 0.0f, 1.0f); @@ the camera turns the wrong way
 engine/graphics/graphic_camera.cpp @@ if (clear)<NL> @@ if (!clear)<NL> @@ the camera clears when not asked and not when asked
-engine/graphics/graphic_draw.cpp @@ float left = flipH ? r : l; @@ float left = l; @@ a horizontal flip draws one column stretched @@ ^graphics\.
+engine/graphics/graphic_draw.cpp @@ float left = flipH ? tex.right : tex.left; @@ float left = tex.left; @@ a horizontal flip draws one column stretched @@ ^graphics\.
 engine/graphics/graphic_draw.cpp @@ blendDest = normal ? GL_ONE_MINUS_SRC_ALPHA : GL_DST_ALPHA; @@ blendDest = GL_ONE_MINUS_SRC_ALPHA; @@ the second blend factor pair is never chosen @@ ^graphics\.
 engine/graphics/graphic_draw.cpp @@ glDisable(GL_BLEND);<NL>    int16_t yGl @@ glEnable(GL_BLEND);<NL>    int16_t yGl @@ opaque drawing blends
 engine/graphics/graphic_draw.cpp @@ if (zoom == 0.0f || alpha <= 0.0f) @@ if (zoom == 0.0f) @@ a transformed draw at alpha 0 still draws @@ ^graphics\.
@@ -302,7 +302,7 @@ engine/platform/key_table.cpp @@ {static_cast<int32_t>(ZKey::Return), 0x0D}, @@ 
 engine/platform/key_table.cpp @@ {static_cast<int32_t>(ZKey::Backspace), 0x08}, @@ {static_cast<int32_t>(ZKey::Backspace), 0x2E}, @@ Backspace tests Delete
 host/key_map.cpp @@ {0x1B, SDL_SCANCODE_ESCAPE}, @@ {0x1B, SDL_SCANCODE_F1}, @@ the Escape code is the F1 key on the keyboard
 host/key_map.cpp @@ {0x0D, SDL_SCANCODE_RETURN}, @@ {0x0D, SDL_SCANCODE_KP_ENTER}, @@ the Return code is the keypad's Enter
-engine/platform/polled_input.cpp @@ const uint32_t code2 = host::MapVirtualKeyEx(scan, host::kMapScanToVk, gKeyboardLayout); @@ const uint32_t code2 = code; @@ left and right Shift and Control tell their sides apart @@ ^platform
+engine/platform/polled_input.cpp @@ const uint32_t layoutKey = host::MapVirtualKeyEx(scan, host::kMapScanToVk, gKeyboardLayout); @@ const uint32_t layoutKey = tableKey; @@ left and right Shift and Control tell their sides apart @@ ^platform
 engine/platform/polled_input.cpp @@ if (key == 5 || key == 6) @@ if (key == 5) @@ the old family keeps the right Shift code @@ ^platform
 engine/platform/polled_input.cpp @@ while (host::ShowCursor(true) < 0) { @@ while (host::ShowCursor(true) < -1) { @@ showing stops one count short of visible @@ ^platform
 engine/platform/polled_input.cpp @@ return static_cast<int16_t>(point.x); @@ return static_cast<int16_t>(point.x < 0 ? 0 : point.x); @@ pointer x clamped at the left edge @@ ^platform
@@ -346,11 +346,11 @@ engine/audio/sound_effect.cpp @@ voice->SetCurrentPosition(0); @@ (void)0; @@ a 
 # Music streaming
 engine/audio/music_stream.cpp @@ {kStreamHalfBytes, source->halfEvents[1]}}; @@ {kStreamHalfBytes / 2, source->halfEvents[1]}}; @@ the second notification sits at 8 KB
 engine/audio/music_stream.cpp @@ source->RefillHalfFromOgg(1); @@ source->RefillHalfFromOgg(0); @@ the thread refills the half that is playing
-engine/audio/music_stream.cpp @@ if (loop) {<NL>                    ov_time_seek @@ if (false) {<NL>                    ov_time_seek @@ looping tracks stop at their end
+engine/audio/music_stream.cpp @@ if (loop && ReopenDecoder()) { @@ if (false && ReopenDecoder()) { @@ looping tracks stop at their end
 engine/audio/music_stream.cpp @@ if (master != lastMaster) { @@ if (false) { @@ a playing stream ignores a new music master
 engine/audio/music_stream.cpp @@ SilenceBuffer(0, kStreamBufferBytes); @@ (void)0; @@ an ended track's buffer keeps its old sound
 engine/audio/music_stream.cpp @@ host::ShowMessageBox("error", "error could not detect ogg file"); @@ (void)0; @@ no box for a music file without a Vorbis stream
-engine/audio/music_stream.cpp @@ ov_time_seek(&decoder, 0.0);<NL>    buffers[0]->Stop(); @@ buffers[0]->Stop(); @@ starting again does not rewind the track
+engine/audio/music_stream.cpp @@ if (decoderOpen)<NL>        ReopenDecoder();<NL>    buffers[0]->Stop();<NL>    buffers[0]->SetCurrentPosition(0); @@ buffers[0]->Stop();<NL>    buffers[0]->SetCurrentPosition(0); @@ starting again does not rewind the track
 
 # Entry routine, main loop, settings file, shutdown
 game/entry.cpp @@ if (ZPolledInput::IsKeyHeld(ZKey::Escape))<NL>        return false; @@ if (false)<NL>        return false; @@ Escape does not end the loop
@@ -359,7 +359,7 @@ game/entry.cpp @@ ZGraphic::SetFiltering(false); @@ ZGraphic::SetFiltering(true)
 game/entry.cpp @@ ZGraphic::SetClearColour(1, 1, 1, 1); @@ ZGraphic::SetClearColour(0, 0, 0, 1); @@ the clear colour after start-up is black
 game/entry.cpp @@ pointerShadowPicture->DrawTransformed(0, 0, 32, 32, static_cast<int16_t>(x + 2), @@ pointerShadowPicture->DrawTransformed(0, 0, 32, 32, static_cast<int16_t>(x + 3), @@ the pointer shadow is three pixels right
 game/entry.cpp @@ ZGraphic* pointer = hoveredButton > 0 ? hoverPointerPicture : pointerPicture; @@ ZGraphic* pointer = hoveredButton > 0 ? pointerPicture : hoverPointerPicture; @@ the hover pointer shows off the buttons
-game/entry.cpp @@ return !gameWindow->IsClosing(); @@ return true; @@ a window close does not end the loop
+game/entry.cpp @@ return !gameWindow->IsClosing() && !ZPlatform::QuitSignalled(); @@ return !ZPlatform::QuitSignalled(); @@ a window close does not end the loop
 game/entry.cpp @@ ZPolledInput::HideSystemPointer(); @@ (void)0; @@ the system pointer stays visible
 game/entry.cpp @@ if (openScoresPageOnExit == 1) { @@ if (openScoresPageOnExit == 2) { @@ the high-score page is not opened after leaving through it
 game/entry.cpp @@ ZCaptureFormat::Jpeg, 0, 0); @@ ZCaptureFormat::Bmp, 0, 0); @@ F12 saves a BMP under the JPEG name
@@ -372,7 +372,7 @@ game/screens.cpp @@ mouseY <= button.dstY + button.height @@ mouseY < button.dst
 game/screens.cpp @@ return button.dstX <= mouseX @@ return button.dstX < mouseX @@ a button's left edge is outside it
 game/screens.cpp @@ for (int16_t i = 1; i < buttonCount; ++i) { @@ for (int16_t i = 1; i < buttonCount - 1; ++i) { @@ the last button of a screen cannot be hovered
 game/screens.cpp @@ if (i != prevHoveredButton)<NL>            overSound->Play(); @@ overSound->Play(); @@ the hover sound plays on every frame
-game/screens.cpp @@ {2, 155, 352, 120, 25, 12, 345, 6} @@ {2, 155, 352, 120, 25, 12, 346, 6} @@ the restart button one pixel lower
+game/screens.cpp @@ {kRestartButton, 155, 352, 120, 25, 12, 345, 6} @@ {kRestartButton, 155, 352, 120, 25, 12, 346, 6} @@ the restart button one pixel lower
 game/screens.cpp @@ {1, 0, 128, 256, 32, 198, 302, 3}, @@ {1, 0, 128, 256, 32, 198, 303, 3}, @@ the new-game button one pixel lower
 game/screens.cpp @@ 32, 33, 560, @@ 32, 33, 561, @@ the right arrows one pixel right
 game/screens.cpp @@ boardReady = 0;<NL>    StartScreenMusic @@ StartScreenMusic @@ entering the play screen keeps the old board
@@ -380,19 +380,19 @@ game/screens.cpp @@ if (i == kFontImageSlot || imageSlots[i].picture == nullptr)
 game/screens.cpp @@ music->StartStream(true);<NL>    ZAudioSource::SetMasterLevels(musicVolume, sfxVolume); @@ music->StartStream(true); @@ entering a screen does not set the master levels
 game/screens.cpp @@ music->StartStream(true); @@ music->StartStream(false); @@ screen music does not loop
 game/screens.cpp @@ if (tutorialActive == 1)<NL>        return; @@ if (tutorialActive == 2)<NL>        return; @@ input is taken while the tutorial runs
-game/screens.cpp @@ } while (ZPolledInput::IsLeftButtonHeld()); @@ } while (false); @@ a click does not wait for the release
+game/screens.cpp @@ } while (ZPolledInput::IsLeftButtonHeld() && !ZPlatform::QuitSignalled()); @@ } while (false); @@ a click does not wait for the release
 
 # Board model, new boards, level files, closing screen
 game/board.cpp @@ ballsLeft = static_cast<int16_t>(50 * difficulty); @@ ballsLeft = static_cast<int16_t>(40 * difficulty); @@ 40 balls a difficulty step
 game/board.cpp @@ timeLeft = 600; @@ timeLeft = 599; @@ the timed game starts one second short
-game/board.cpp @@ std::snprintf(name, 32, "gfx\\level0%d.dat", static_cast<int>(level)); @@ std::snprintf(name, 32, "gfx\\level%02d.dat", static_cast<int>(level)); @@ level files 10 to 15 are looked for under other names
+game/board_rules.cpp @@ return "level0" + std::to_string(level) + ".dat"; @@ return (level < 10 ? "level0" : "level") + std::to_string(level) + ".dat"; @@ level files 10 to 15 are looked for under other names
 game/board.cpp @@ movesLeft = puzzleLevel; @@ movesLeft = static_cast<int16_t>(puzzleLevel + 1); @@ one move more than the level number
 game/board.cpp @@ if (puzzleLevel > kLastPuzzleLevel) { @@ if (puzzleLevel >= kLastPuzzleLevel) { @@ level 15 shows the closing screen instead
 game/board_rules.cpp @@ if (value >= 0 && value <= 14 && value % 2 == 0) @@ if (value >= 0 && value <= 12 && value % 2 == 0) @@ level value 14 is not black
 game/board_rules.cpp @@ cells[count % kBoardColumns][count / kBoardColumns] = MapLevelValue(value); @@ cells[count / kBoardColumns][count % kBoardColumns] = MapLevelValue(value); @@ level files read column by column
 game/board_rules.cpp @@ if (std::rand() % 50 < 3) @@ if (std::rand() % 50 < 0) @@ new boards hold no black ball
 game/board_rules.cpp @@ if (colour != cells[c - 1][r] && colour != cells[c][r - 1]) @@ if (colour != cells[c - 1][r]) @@ a new board may have vertical pairs
-game/board_closing.cpp @@ while (!ZPolledInput::IsKeyHeld(ZKey::Space) && !ZPolledInput::IsLeftButtonHeld()) { @@ while (!ZPolledInput::IsKeyHeld(ZKey::Space)) { @@ a click does not leave the closing screen
+game/board_closing.cpp @@ while (!ZPolledInput::IsKeyHeld(ZKey::Space) && !ZPolledInput::IsLeftButtonHeld() && @@ while (!ZPolledInput::IsKeyHeld(ZKey::Space) && @@ a click does not leave the closing screen
 game/board_closing.cpp @@ gameOver = 1;<NL>    ZGraphic* capture @@ ZGraphic* capture @@ the closing screen comes back on later frames
 game/board_closing.cpp @@ smallFont->DrawTextCentred("WELL DONE", 275, 510, 198, 0); @@ smallFont->DrawTextCentred("WELL DONE", 275, 510, 199, 0); @@ the closing title one pixel lower
 
@@ -401,7 +401,7 @@ game/board_rules.cpp @@ cells[kLastColumn][row] = taken; @@ cells[kLastColumn - 
 game/moves.cpp @@ boardAngle += turnState == TurnState::Clockwise ? -1.0f : 1.0f; @@ boardAngle += turnState == TurnState::Clockwise ? -2.0f : 2.0f; @@ the board turns two degrees a frame
 game/moves.cpp @@ if (travelled < 15.0f) @@ if (travelled < 16.0f) @@ the zoom falls over 16 degrees
 game/moves.cpp @@ constexpr float kSmallestZoom = 0.6f; @@ constexpr float kSmallestZoom = 0.5f; @@ the turn zooms out further
-game/moves.cpp @@ static_cast<uint32_t>((6 - gameSpeed) * 25); @@ static_cast<uint32_t>((6 - gameSpeed) * 20); @@ the turn's cost ticks faster
+game/moves.cpp @@ TimerDue(now, slideTimer, (6 - gameSpeed) * 25); @@ TimerDue(now, slideTimer, (6 - gameSpeed) * 20); @@ the turn's cost ticks faster
 game/moves.cpp @@ if (score < scoreFloor)<NL>            score = scoreFloor; @@ if (false)<NL>            score = scoreFloor; @@ a turn costs more than 10 points
 game/moves.cpp @@ return timeLeft > 25; @@ return timeLeft >= 25; @@ a turn with 25 seconds left is allowed
 game/moves.cpp @@ return score > 9; @@ return score > 10; @@ a turn with 10 units is refused
@@ -472,7 +472,7 @@ game/hud.cpp @@ for (int i = 0; i < volume / 9.9; ++i) @@ for (int i = 0; i < vo
 game/hud.cpp @@ static_cast<float>(210 + 18 * gameSpeed) @@ static_cast<float>(210 + 19 * gameSpeed) @@ the speed bar is wider
 game/hud.cpp @@ 110 < mouseY && mouseY < 300) @@ 110 <= mouseY && mouseY <= 300) @@ the options area's y edges inclusive
 game/hud.cpp @@ if (tutorialActive != 1) {<NL>        mouseX @@ if (true) {<NL>        mouseX @@ the pointer is sampled during the tutorial
-game/hud.cpp @@ if (Elapsed(clockTimer) > 1000 && gameOver == 0) { @@ if (Elapsed(clockTimer) > 1000 && gameOver == 0 && tutorialActive == 0) { @@ the clock stops during the tutorial
+game/hud.cpp @@ clockTimer, kClockTickMs) && gameOver == 0) { @@ clockTimer, kClockTickMs) && gameOver == 0 && tutorialActive == 0) { @@ the clock stops during the tutorial
 game/hud.cpp @@ "%02d : %02d" @@ "%d : %02d" @@ minutes without a leading zero
 game/hud.cpp @@ bigFont->DrawNumberCentred(score * 10, 0, 150, 74, 0); @@ bigFont->DrawNumberCentred(score, 0, 150, 74, 0); @@ the score shown in units
 game/hud.cpp @@ mouseY < top + 17; @@ mouseY < top + 18; @@ the bars react one row lower
