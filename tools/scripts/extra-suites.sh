@@ -28,10 +28,14 @@ log_dir=$prefix-logs
 mkdir -p "$log_dir"
 
 # The short runs: each target fuzzes for this many seconds, all side by side, from its seeds,
-# the merged corpus kept in tests/fuzz/corpus/<target>/ and its regression inputs; the stage
-# takes about 2.5 minutes. Against the stream code before its rewind was mended, runs of this
-# length found the damaged music file that crashed the decoding library in about half the
-# trials (after 4 to 102 s); a longer TUMBALO_FUZZ_SECONDS raises the odds.
+# the merged corpus kept in tests/fuzz/corpus/<target>/ and its regression inputs (the music
+# stream's target in four runs, see short_runs); the stage takes about 2.5 minutes. Against
+# the stream code before its rewind was mended, a single run of this length found the damaged
+# music file that crashed the decoding library in 3 to 6 trials of 10 (after 2 to 105 s, the
+# fewer on a busier machine), a run forked into three jobs (-fork=3) in 3 of 8; with three or
+# four independent runs every stage of 6 found it (12 runs of 20, the stage's first after 2
+# to 34 s). Runs that had not found it by 50,000 executions mostly never did: a longer
+# TUMBALO_FUZZ_SECONDS raises the odds less than more runs do.
 fuzz_seconds=${TUMBALO_FUZZ_SECONDS:-120}
 
 # A failed allocation returns null, as the C library does (SDL_image asks for absurd sizes
@@ -134,35 +138,50 @@ build_fuzz() {
         "$program_assets" >/dev/null
 }
 
-# One target: fuzz_target <name> <libFuzzer limit options...>
+# One run of a target: fuzz_target <name> <run> <libFuzzer limit options...>; the run names
+# the new inputs' folder, the log and the artifacts (the target's name, or <name>.<n> for a
+# target's further runs side by side).
 fuzz_target() {
-    local fuzzed=$1
-    shift
+    local fuzzed=$1 run=$2
+    shift 2
     local limit=("$@")
     local dir=$prefix-fuzz/tests/fuzz
-    mkdir -p "$dir/corpus/$fuzzed" "$dir/artifacts"
+    mkdir -p "$dir/corpus/$run" "$dir/artifacts"
     local regress=$root/tests/fuzz/regress/$fuzzed kept=$root/tests/fuzz/corpus/$fuzzed
     # New inputs go to the first folder, in the build; the kept corpus stays as committed.
-    local inputs=("$dir/corpus/$fuzzed" "$dir/seeds/$fuzzed")
+    local inputs=("$dir/corpus/$run" "$dir/seeds/$fuzzed")
     [ -d "$kept" ] && inputs+=("$kept")
     [ -d "$regress" ] && inputs+=("$regress")
     (cd "$dir" && SDL_AUDIODRIVER=dummy \
         LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0" ./"$fuzzed" "${limit[@]}" -timeout=20 -rss_limit_mb=2560 \
-        -print_final_stats=1 -artifact_prefix="$dir/artifacts/$fuzzed-" "${inputs[@]}") \
-        >"$log_dir/fuzz-$fuzzed.log" 2>&1
+        -print_final_stats=1 -artifact_prefix="$dir/artifacts/$run-" "${inputs[@]}") \
+        >"$log_dir/fuzz-$run.log" 2>&1
     local status=$?
     local done_line
-    done_line=$(grep -E "^Done [0-9]+ runs" "$log_dir/fuzz-$fuzzed.log" | tail -1)
+    done_line=$(grep -E "^Done [0-9]+ runs" "$log_dir/fuzz-$run.log" | tail -1)
     if [ $status -ne 0 ]; then
-        echo "  $fuzzed: FAILED ($(basename "$log_dir")/fuzz-$fuzzed.log; artifacts in build-fuzz/tests/fuzz/artifacts)"
-        grep -E -A25 "ERROR: |runtime error:|deadly signal|Test unit written" "$log_dir/fuzz-$fuzzed.log" | head -50
+        echo "  $run: FAILED ($(basename "$log_dir")/fuzz-$run.log; artifacts in build-fuzz/tests/fuzz/artifacts)"
+        grep -E -A25 "ERROR: |runtime error:|deadly signal|Test unit written" "$log_dir/fuzz-$run.log" | head -50
         return 1
     fi
-    echo "  $fuzzed: ${done_line:-no summary}"
+    echo "  $run: ${done_line:-no summary}"
+}
+
+# How many runs of a target fuzz side by side in the short runs, each in its own process from
+# the same inputs, each keeping its new inputs apart. The music stream's deepest faults lie in
+# the decoding library, which is not instrumented: coverage cannot lead the fuzzer into it.
+# A run finds the damage that drove the library's page reader into a fault within its first
+# minute or so, from a lucky crossover of two files, or not at all (its corpus then fills
+# with short, cut-off files); independent runs are independent tries.
+short_runs() {
+    case $1 in
+    fuzz_ogg_stream) echo 4 ;;
+    *) echo 1 ;;
+    esac
 }
 
 # The targets run side by side, all at once (each libFuzzer run is one process on one core;
-# nine of them on eight cores still end together); their results are printed in the list's
+# twelve of them on eight cores still end together); their results are printed in the list's
 # order.
 stage_fuzz() {
     build_fuzz || return 1
@@ -171,18 +190,23 @@ stage_fuzz() {
     local results=$prefix-fuzz/tests/fuzz/results
     rm -rf "$results"
     mkdir -p "$results"
+    local run n
     while read -r target; do
         [ -n "$target" ] || continue
-        (
-            fuzz_target "$target" -max_total_time="$fuzz_seconds" >"$results/$target.txt" 2>&1
-            echo $? >"$results/$target.status"
-        ) &
-        targets+=("$target")
+        for ((n = 1; n <= $(short_runs "$target"); ++n)); do
+            run=$target
+            [ "$n" -gt 1 ] && run=$target.$n
+            (
+                fuzz_target "$target" "$run" -max_total_time="$fuzz_seconds" >"$results/$run.txt" 2>&1
+                echo $? >"$results/$run.status"
+            ) &
+            targets+=("$run")
+        done
     done <"$prefix-fuzz/tests/fuzz/targets.txt"
     wait
-    for target in "${targets[@]}"; do
-        cat "$results/$target.txt"
-        [ "$(cat "$results/$target.status" 2>/dev/null)" = 0 ] || status=1
+    for run in "${targets[@]}"; do
+        cat "$results/$run.txt"
+        [ "$(cat "$results/$run.status" 2>/dev/null)" = 0 ] || status=1
     done
     return $status
 }
@@ -195,7 +219,7 @@ campaign() {
     while read -r target; do
         [ -n "$target" ] || continue
         echo "  $target: $seconds s"
-        fuzz_target "$target" "-max_total_time=$seconds" || status=1
+        fuzz_target "$target" "$target" "-max_total_time=$seconds" || status=1
     done <"$prefix-fuzz/tests/fuzz/targets.txt"
     return $status
 }
