@@ -374,7 +374,8 @@ def full_play(game):
     game.rest_pointer()
     game.expect_change("row 4 slid", before, (226, row_y(4) - 16, 330, 33))
     # A turn waits for the slide and what it set off to end.
-    time.sleep(2.0 * game.args.slowness)
+    time.sleep(1.0 * game.args.slowness)
+    wait_rest(game, "the slide", lambda: False)
     settled = game.screenshot("after slide")
     shots["play"] = settled
     game.click(*MOVE_AT["clockwise"], what="turn", sound="snd/spin.ogg")
