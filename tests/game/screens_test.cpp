@@ -339,6 +339,7 @@ TEST_F(ScreensTest, EachScreenWithMusicLoopsItsTrackAndHandsTheOptionsToTheMaste
         EXPECT_EQ(gEffectsMasterLevel.load(), 21) << slot;
         ASSERT_NE(musicSlots[slot], nullptr) << slot;
         EXPECT_EQ(musicSlots[slot]->level.load(), 80) << "a new source's level";
+        EXPECT_EQ(musicSlots[slot]->loop.load(), 1) << "the track starts again at its end";
         ASSERT_NE(musicSlots[slot]->buffers[0], nullptr) << slot;
         uint32_t status = 0;
         musicSlots[slot]->buffers[0]->GetStatus(&status);
