@@ -117,6 +117,13 @@ TEST_F(ScreensTest, PlayScreenNeverHoversItsDisabledButtons) {
     EXPECT_EQ(HoverAt(12, 315), 1);
     EXPECT_EQ(HoverAt(132, 340), 1);
     EXPECT_EQ(HoverAt(20, 341), 0);
+    EXPECT_EQ(HoverAt(20, 344), 0);
+    EXPECT_EQ(HoverAt(12, 345), 2);
+    EXPECT_EQ(HoverAt(132, 370), 2);
+    EXPECT_EQ(HoverAt(20, 371), 0);
+    EXPECT_EQ(HoverAt(12, 375), 3);
+    EXPECT_EQ(HoverAt(132, 400), 3);
+    EXPECT_EQ(HoverAt(20, 401), 0);
     EXPECT_EQ(HoverAt(170, 20), 6);
     EXPECT_EQ(HoverAt(621, 87), 7);
     // The turn buttons' bottom rows reach the first row arrows' top rows: the lower index wins.
