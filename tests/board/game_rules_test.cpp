@@ -378,6 +378,23 @@ TEST_F(MovesTest, TheTurnDrainsTheScoreToItsFloorAtOneUnitPerTick) {
     EXPECT_EQ(score, 0);
 }
 
+TEST_F(MovesTest, TheTurnsCostTicksOnlyOnceMoreThanItsIntervalHasPassed) {
+    gameMode = GameMode::Score;
+    gameSpeed = 3; // (6 - 3) x 25 = 75 ms a tick
+    score = 30;
+    ClickTurn(TurnState::Clockwise);
+    ASSERT_EQ(turnState, TurnState::Clockwise);
+    now += 1000;
+    StepRotation(); // a tick, which restarts the interval
+    ASSERT_EQ(score, 29);
+    now += 75;
+    StepRotation();
+    EXPECT_EQ(score, 29) << "75 ms is not more than the interval";
+    now += 1;
+    StepRotation();
+    EXPECT_EQ(score, 28);
+}
+
 TEST_F(MovesTest, QuarterTurnsRearrangeTheBoardWhenTheyEnd) {
     gameMode = GameMode::Puzzle;
     movesLeft = 2;

@@ -636,6 +636,19 @@ TEST_F(PlayFrameTest, AMissingLevelGoesBackToTheMenuWithoutCountingAsDone) {
     EXPECT_NE(host::script::MessageBoxes()[1].second.find("level05.dat"), std::string::npos);
 }
 
+TEST_F(PlayFrameTest, LevelFifteenIsPlayedAndOnlyTheLevelAfterItShowsTheClosingScreen) {
+    WriteLevel(15, "0");
+    gameMode = GameMode::Puzzle;
+    puzzleLevel = 15;
+    host::script::SetKeyDown(0x20, true); // a closing screen would end at once
+    SetupBoard();
+    host::script::SetKeyDown(0x20, false);
+    EXPECT_EQ(gameOver, 0);
+    EXPECT_EQ(puzzleLevel, 15);
+    EXPECT_EQ(movesLeft, 15);
+    EXPECT_EQ(grid[0][0], 1) << "the level's first value, 0, is a ball of colour 1";
+}
+
 TEST_F(PlayFrameTest, TheClosingScreenEndsAtOnceWhenSpaceIsHeld) {
     gameMode = GameMode::Puzzle;
     puzzleLevel = 16;

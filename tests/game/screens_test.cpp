@@ -117,6 +117,13 @@ TEST_F(ScreensTest, PlayScreenNeverHoversItsDisabledButtons) {
     EXPECT_EQ(HoverAt(12, 315), 1);
     EXPECT_EQ(HoverAt(132, 340), 1);
     EXPECT_EQ(HoverAt(20, 341), 0);
+    EXPECT_EQ(HoverAt(20, 344), 0);
+    EXPECT_EQ(HoverAt(12, 345), 2);
+    EXPECT_EQ(HoverAt(132, 370), 2);
+    EXPECT_EQ(HoverAt(20, 371), 0);
+    EXPECT_EQ(HoverAt(12, 375), 3);
+    EXPECT_EQ(HoverAt(132, 400), 3);
+    EXPECT_EQ(HoverAt(20, 401), 0);
     EXPECT_EQ(HoverAt(170, 20), 6);
     EXPECT_EQ(HoverAt(621, 87), 7);
     // The turn buttons' bottom rows reach the first row arrows' top rows: the lower index wins.
@@ -339,6 +346,7 @@ TEST_F(ScreensTest, EachScreenWithMusicLoopsItsTrackAndHandsTheOptionsToTheMaste
         EXPECT_EQ(gEffectsMasterLevel.load(), 21) << slot;
         ASSERT_NE(musicSlots[slot], nullptr) << slot;
         EXPECT_EQ(musicSlots[slot]->level.load(), 80) << "a new source's level";
+        EXPECT_EQ(musicSlots[slot]->loop.load(), 1) << "the track starts again at its end";
         ASSERT_NE(musicSlots[slot]->buffers[0], nullptr) << slot;
         uint32_t status = 0;
         musicSlots[slot]->buffers[0]->GetStatus(&status);

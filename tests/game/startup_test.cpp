@@ -309,6 +309,12 @@ TEST_F(MainLoopTest, F12RewritesTheScreenshotOnEveryPassWhileHeld) {
         ASSERT_TRUE(RunMainLoopPass());
         ASSERT_TRUE(FileExists("screenshot.jpg")) << "pass " << pass;
         EXPECT_GT(std::filesystem::file_size(PathOf("screenshot.jpg")), 1000u);
+        // A JPEG file: it opens with the start-of-image marker FF D8.
+        std::ifstream shot(PathOf("screenshot.jpg"), std::ios::binary);
+        unsigned char head[2] = {};
+        shot.read(reinterpret_cast<char*>(head), 2);
+        EXPECT_EQ(head[0], 0xFF);
+        EXPECT_EQ(head[1], 0xD8);
         RemoveFile("screenshot.jpg");
     }
     Key(kVkF12, false);

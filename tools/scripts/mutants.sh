@@ -40,7 +40,7 @@ while getopts "j:t:m:l" opt; do
 done
 
 # Tests left out of every mutant's run: real-time or long batches that other tests cover.
-exclude='^e2e\.|game_end_to_end|^fuzz_replay|^Files/|^Generator\.|puzzle_levels_solvable|LevelReplayTest|^Batches/AudioStress|^Peer/'
+exclude='^e2e\.|game_end_to_end|^fuzz_replay|^Files/(BadAssetTest|TruncatedAssetTest)|^Generator\.|puzzle_levels_solvable|LevelReplayTest|^Batches/AudioStress|^Peer/'
 
 # The engine's unit tests, which link no game code.
 engine_tests='^(platform|graphics)\.|^(Levels|Effects|WavReader|MemoryFile|AudioBadInput|AudioStream|AudioDevice|AudioNoDevice|Host[A-Za-z]*)\.'
