@@ -172,6 +172,20 @@ TEST_F(PlayFrameTest, TheClearEffectShowsItsFrameAndASecondCopyDriftingUpAndLeft
     }
 }
 
+TEST_F(PlayFrameTest, AFallStepsOnlyOnceMoreThanItsIntervalHasPassed) {
+    gameMode = GameMode::Score;
+    gameSpeed = 3; // (5 - 3) x 5 = 10 ms a fall step
+    SetGrid({".........", ".........", ".........", ".........", ".........", ".........",
+             "....c....", ".........", "....a...."});
+    Frame();
+    ASSERT_EQ(dropOffset, 1) << "the fall starts";
+    menuTimer = now;
+    Frame(10);
+    EXPECT_EQ(dropOffset, 1) << "10 ms is not more than the interval";
+    Frame(1);
+    EXPECT_EQ(dropOffset, 3);
+}
+
 TEST_F(PlayFrameTest, TheBoardIsEvaluatedOnlyOnceNothingFalls) {
     gameMode = GameMode::Score;
     gameSpeed = 5;

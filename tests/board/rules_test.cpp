@@ -257,6 +257,10 @@ TEST(Gravity, LandingSoundConditionLooksForAnyBallBelowTheTopRow) {
     top.cells[3][0] = 0; // a ball of code 0 in row 0, already on a blocked column
     top.cells[3][1] = CELL_CLEARING;
     EXPECT_FALSE(GravityPass(top.cells));
+    Board second;
+    second.cells[5][0] = 4; // falls into row 1, the first row below the top
+    EXPECT_TRUE(GravityPass(second.cells));
+    EXPECT_EQ(second.cells[5][1], 4);
 }
 
 // Clears the two top rows of the first `open` columns; the rest stay full.
