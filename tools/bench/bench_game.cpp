@@ -23,6 +23,7 @@
 #include "game/entry.h"
 #include "game/screens.h"
 #include "host/script.h"
+#include "tools/bench/process_age.h"
 
 namespace {
 
@@ -30,30 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Seconds since boot at which this process started (clock-tick resolution).
-double ProcessAgeMs() {
-    FILE* stat = std::fopen("/proc/self/stat", "r");
-    if (stat == nullptr)
-        return -1;
-    char buffer[2048] = {};
-    size_t got = std::fread(buffer, 1, sizeof buffer - 1, stat);
-    std::fclose(stat);
-    buffer[got] = '\0';
-    // Field 22 (starttime) comes after the command name in parentheses.
-    const char* p = std::strrchr(buffer, ')');
-    if (p == nullptr)
-        return -1;
-    unsigned long long start = 0;
-    int field = 2;
-    for (const char* q = p + 1; *q && field < 22; ++q)
-        if (*q == ' ' && ++field == 22)
-            std::sscanf(q + 1, "%llu", &start);
-    timespec boot{};
-    clock_gettime(CLOCK_BOOTTIME, &boot);
-    double nowMs = boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6;
-    return nowMs - start * 1000.0 / sysconf(_SC_CLK_TCK);
 }
 
 struct Summary {
