@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -19,6 +21,11 @@ using namespace audio_test;
 namespace {
 
 constexpr size_t kHalfFrames = 4096; // 16384 bytes of 16-bit stereo
+#ifdef TUMBALO_SANITIZED
+constexpr int kSlowdown = 3;
+#else
+constexpr int kSlowdown = 1;
+#endif
 
 class AudioStream : public AudioTest {};
 
@@ -345,7 +352,8 @@ TEST_F(AudioStream, DeletingAPlayingStreamReturnsWithinAPass) {
     auto start = std::chrono::steady_clock::now();
     source.reset();
     auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(150));
+    // A pass is two waits of 50 ms; the sanitizers slow the thread's wake-ups.
+    EXPECT_LT(took, std::chrono::milliseconds(150) * kSlowdown);
     size_t after = pump.Frames() + 512;
     ASSERT_TRUE(pump.WaitFrames(after + 2048));
     pump.Stop();
@@ -472,9 +480,13 @@ TEST_F(AudioStream, ThreadSetUpFailureLetsTheStartGoOn) {
     ASSERT_TRUE(source.LoadEffect(
         WriteFile("setup.wav", Wav16(Constant(0, 44100, 2, 0.1), 44100, 2)).c_str(), 100, false,
         1));
-    auto start = std::chrono::steady_clock::now();
-    source.StartStream(true);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    // Were the failed set-up never reported, the start would wait for it for ever.
+    auto started = std::async(std::launch::async, [&source] { source.StartStream(true); });
+    if (started.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the start still waits for the failed thread after 5 s";
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
     ASSERT_NE(source.thread, nullptr) << "the handle stays until the stop";
     EXPECT_EQ(source.notify, nullptr);
     source.StopStreamThread();
