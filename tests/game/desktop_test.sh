@@ -133,26 +133,25 @@ net_wm_state() {
     xprop -id "$window" _NET_WM_STATE 2>/dev/null || true
 }
 
-# Sends the signal and waits for the game to end: exit code 0 within the time given (ms).
+# Sends the signal and waits for the game to end: exit code 0 within the time given (ms). The
+# game is this shell's child, so the wait returns the moment it ends; one that has not ended
+# after 3 s is killed, which fails the test.
 signal_and_wait() {
     local signal=$1 limit=$2 t0 t1 code=0
+    (
+        sleep 3
+        kill -s KILL "$pid"
+    ) >/dev/null 2>&1 &
+    local watchdog=$!
     t0=$(date +%s%N)
     kill -s "$signal" "$pid"
-    local ended=0
-    for _ in $(seq 300); do
-        # Ended: collected by the shell already, or a zombie whose exit code waits.
-        if ! kill -0 "$pid" 2>/dev/null ||
-            [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || echo Z)" = Z ]; then
-            ended=1
-            break
-        fi
-        sleep 0.005
-    done
-    t1=$(date +%s%N)
-    [ "$ended" = 1 ] || fail "$signal: the game did not end"
     wait "$pid" || code=$?
+    t1=$(date +%s%N)
+    kill "$watchdog" 2>/dev/null || true
+    wait "$watchdog" 2>/dev/null || true
     pid=
     local ms=$(((t1 - t0) / 1000000))
+    [ "$code" != 137 ] || fail "$signal: the game did not end"
     [ "$code" = 0 ] || fail "$signal: exit code $code"
     [ "$ms" -le "$limit" ] || fail "$signal: the game took $ms ms to end (limit $limit ms)"
     echo "$signal: exit code 0 after $ms ms"
