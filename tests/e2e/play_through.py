@@ -188,7 +188,8 @@ class Game:
         if os.path.exists(path):
             os.remove(path)
         self.xte("keydown F12")
-        deadline = time.time() + 5
+        # Only the main loop reads F12: the first picture waits for the start and the splash.
+        deadline = time.time() + 10 * self.args.slowness
         while not os.path.exists(path) and time.time() < deadline:
             time.sleep(0.05)
         time.sleep(0.05)
