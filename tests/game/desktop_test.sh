@@ -67,10 +67,13 @@ if [ -n "$window_manager" ]; then
     command -v openbox >/dev/null || fail "openbox is not installed (tools/scripts/setup.sh)"
     openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
     wm_pid=$!
+    # Running once it names its check window on the root ("... window id # 0x...").
+    wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
     for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+        wm_up && break
         sleep 0.1
     done
+    wm_up || fail "the window manager did not start"
 fi
 
 # A program folder of our own: the executable with the build's assets, fullscreen (no prefs).

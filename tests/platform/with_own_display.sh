@@ -19,9 +19,15 @@ if [ -n "${TUMBALO_TEST_WM:-}" ]; then
     "$TUMBALO_TEST_WM" --sm-disable --config-file /dev/null >/dev/null 2>&1 &
     wm=$!
     trap 'kill $wm 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -f "$fifo"' EXIT
+    # Running once it names its check window on the root ("... window id # 0x...").
+    wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
     for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+        wm_up && break
         sleep 0.1
     done
+    wm_up || {
+        echo "$TUMBALO_TEST_WM did not start" >&2
+        exit 1
+    }
 fi
 "$@"
