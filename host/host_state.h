@@ -18,6 +18,9 @@ struct host::WindowObject {
     uint32_t style = 0;
     int clientWidth = 0;
     int clientHeight = 0;
+    int requestedX = 0; // where the caller put the window, its frame included
+    int requestedY = 0;
+    bool framePlaced = false; // the window manager's frame has been centred where asked
     bool active = true;
     bool hadFocus = false; // the window has had the keyboard focus at least once
     bool readableByWindowSystem = false;

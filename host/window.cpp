@@ -99,6 +99,8 @@ WindowHandle real::CreateWindow(const char* className, const char* text, uint32_
     window->style = style;
     window->clientWidth = width;
     window->clientHeight = height;
+    window->requestedX = x;
+    window->requestedY = y;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     window->readableByWindowSystem =
@@ -129,13 +131,35 @@ void SetWindowText(WindowHandle window, const char* text) {
         SDL_SetWindowTitle(window->sdl, text ? text : "");
 }
 
+namespace {
+// The caller placed the window with its frame, which adds nothing here (AdjustWindowRect): a
+// window manager then draws its caption and borders around the client area and the whole sits
+// off where it was meant to. Once the frame is known, the client area moves so that the frame
+// stands where the caller placed the window.
+void PlaceFrame(WindowObject* window) {
+    if (window->framePlaced || (window->style & kStylePopup))
+        return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_PumpEvents(); // the frame's size arrives as a property of the newly shown window
+    if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) != 0)
+        return;
+    window->framePlaced = true;
+    if (top == 0 && left == 0 && bottom == 0 && right == 0)
+        return;
+    SDL_SetWindowPosition(window->sdl, window->requestedX + (left - right) / 2,
+                          window->requestedY + (top - bottom) / 2);
+}
+} // namespace
+
 void real::ShowWindow(WindowHandle window, int command) {
     if (!detail::IsLive(window))
         return;
-    if (command == kShowMinimize)
+    if (command == kShowMinimize) {
         SDL_MinimizeWindow(window->sdl);
-    else
-        SDL_ShowWindow(window->sdl);
+        return;
+    }
+    SDL_ShowWindow(window->sdl);
+    PlaceFrame(window);
 }
 
 void UpdateWindow(WindowHandle window) {

@@ -119,6 +119,25 @@ TEST_F(RealHost, AWindowPartlyOffTheScreenStillShowsItsLastFrame) {
     }
 }
 
+TEST_F(RealHost, AWindowedGameStandsCentredFrameIncluded) {
+    // Create centres the window's outer rectangle; a window manager's caption and borders are
+    // part of it.
+    if (!WindowManagerRuns())
+        GTEST_SKIP() << "no window manager: the window has no frame";
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(RootSize(&screenWidth, &screenHeight));
+    ASSERT_TRUE(Create(true, 320, 240));
+    int x = 0, y = 0, width = 0, height = 0;
+    auto centred = [&] {
+        return OuterRect(kTitle, &x, &y, &width, &height) && x == (screenWidth - width) / 2 &&
+               y == (screenHeight - height) / 2;
+    };
+    PumpUntil(centred);
+    ASSERT_GT(height, 240) << "the window manager drew no caption";
+    EXPECT_EQ(x, (screenWidth - width) / 2);
+    EXPECT_EQ(y, (screenHeight - height) / 2);
+}
+
 TEST_F(RealHost, FullscreenCreateSwitchesTheModeAndTheDestructorGivesItBack) {
     ASSERT_TRUE(Create(false));
     EXPECT_EQ(gFullscreen, 1);

@@ -105,6 +105,36 @@ bool ClientOrigin(const char* title, int* x, int* y) {
     return found;
 }
 
+bool OuterRect(const char* title, int* x, int* y, int* width, int* height) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    Window outer = FindByTitle(display, root, title);
+    // Up to the root's child: a window manager reparents the window into its frame.
+    for (Window at = outer; at != 0;) {
+        Window rootOut = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, at, &rootOut, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        outer = at = parent;
+    }
+    XWindowAttributes attributes;
+    const bool found = outer != 0 && XGetWindowAttributes(display, outer, &attributes);
+    if (found) {
+        *x = attributes.x;
+        *y = attributes.y;
+        *width = attributes.width + 2 * attributes.border_width;
+        *height = attributes.height + 2 * attributes.border_width;
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
 int IconifyRequests(const char* title, const std::function<void()>& action) {
     Display* display = XOpenDisplay(nullptr);
     if (!display)

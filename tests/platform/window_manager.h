@@ -14,6 +14,9 @@ bool RootSize(int* width, int* height);
 bool WindowManagerRuns();
 // Where the client area of the window titled title lies on the screen.
 bool ClientOrigin(const char* title, int* x, int* y);
+// The outer rectangle of the window titled title: the window manager's frame around it where
+// one is drawn, otherwise the window itself.
+bool OuterRect(const char* title, int* x, int* y, int* width, int* height);
 // Runs action and counts the requests to minimise (iconify) the window titled title that reach
 // the window manager meanwhile.
 int IconifyRequests(const char* title, const std::function<void()>& action);
