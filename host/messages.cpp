@@ -34,7 +34,10 @@ bool Translate(const SDL_Event& event, Message* message) {
         // being made); later changes of the focus become activation messages.
         const bool active = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         window->hadFocus = true;
-        if (active == window->active)
+        // Once a quit signal has come the program is on its way out and its shutdown gives the
+        // display back: a change of focus (to and from a message box closed for the quit, say)
+        // no longer switches display modes or minimises the window.
+        if (active == window->active || QuitSignalled())
             return false;
         window->active = active;
         *message = Message{window, kMsgActivateApp, active ? 1u : 0u, 0};

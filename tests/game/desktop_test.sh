@@ -3,8 +3,8 @@
 #  - another client's window takes the focus: the game pauses (and, under a window manager, is
 #    minimised); given the focus back it runs again (fullscreen again under a window manager);
 #  - quit signals: SIGTERM, SIGINT and SIGHUP, each while the game is paused, after it came
-#    back, while it runs the logo splash and the menu's fade-out, end it within 200 ms with
-#    exit code 0;
+#    back, while it runs the logo splash and the menu's fade-out, and while it shows a message
+#    box (a missing puzzle level), end it within 200 ms with exit code 0;
 #  - under a window manager (--wm) its close box ends the game from the menu;
 #  - on a screen without a 640 x 480 mode (--screen 800x600x24 and the like) the game sits
 #    centred on the unchanged desktop and a click on the menu's quit button, sent with XTest at
@@ -80,10 +80,22 @@ fi
 cp "$game" "$work/tumbalo"
 ln -s "$program_dir/gfx" "$work/gfx"
 ln -s "$program_dir/snd" "$work/snd"
+# And one without the puzzle level files: entering the puzzle mode shows a message box.
+no_levels=$work/no-levels
+mkdir -p "$no_levels/gfx"
+cp "$game" "$no_levels/tumbalo"
+ln -s "$program_dir/snd" "$no_levels/snd"
+for file in "$program_dir"/gfx/*; do
+    case $(basename "$file") in
+    level*.dat) ;;
+    *) ln -s "$file" "$no_levels/gfx/" ;;
+    esac
+done
+folder=$work # the program folder the game starts from
 
 window=
 start_game() {
-    (cd "$work" && exec ./tumbalo) &
+    (cd "$folder" && exec ./tumbalo) &
     pid=$!
     window=
     for _ in $(seq 100); do
@@ -164,18 +176,25 @@ root_size() {
     xdpyinfo | awk '/dimensions:/ {print $2}'
 }
 
+# A click at a point of the game's frame.
+click_at() {
+    xdotool mousemove $((left + $1)) $((top + $2)) mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+}
+
 wait_menu() {
     # Away from the buttons, so they are drawn at rest.
     xdotool mousemove $((left + 620)) $((top + 20))
     # The menu picture with its buttons at rest: menu.jpg (0, 0)-(256, 128) at (198, 302).
     for try in $(seq 60); do
-        rm -f "$work/screenshot.jpg"
+        rm -f "$folder/screenshot.jpg"
         xdotool keydown F12
         sleep 0.1
         xdotool keyup F12
         sleep 0.15
-        [ -f "$work/screenshot.jpg" ] &&
-            "$probe" match "$work/screenshot.jpg" "$program_dir/gfx/menu.jpg" \
+        [ -f "$folder/screenshot.jpg" ] &&
+            "$probe" match "$folder/screenshot.jpg" "$program_dir/gfx/menu.jpg" \
                 0 0 256 128 198 302 >/dev/null && return 0
     done
     fail "menu not seen"
@@ -191,6 +210,7 @@ signal_cases=(
     "INT splash"
     "HUP splash"
     "TERM fade"
+    "TERM box"
 )
 desktop=$(root_size)
 # The screen while the game is in front: its own mode where the display has one.
@@ -201,6 +221,8 @@ left=$(((${game_screen%x*} - 640) / 2))
 top=$(((${game_screen#*x} - 480) / 2))
 for row in "${signal_cases[@]}"; do
     read -r signal where <<<"$row"
+    folder=$work
+    [ "$where" = box ] && folder=$no_levels
     start_game
     if [ "$where" = paused ] || [ "$where" = returned ]; then
         sleep 0.5
@@ -227,10 +249,23 @@ for row in "${signal_cases[@]}"; do
     elif [ "$where" = fade ]; then
         # The menu's first button fades the menu out (about a second) into mode select.
         wait_menu
-        xdotool mousemove $((left + 326)) $((top + 318)) mousedown 1
-        sleep 0.1
-        xdotool mouseup 1
+        click_at 326 318
         sleep 0.3
+    elif [ "$where" = box ]; then
+        # Menu, mode select (after its fade-in), the puzzle mode: the missing level's box.
+        wait_menu
+        click_at 326 318
+        sleep 1.5
+        click_at 397 324
+        box_seen=
+        for _ in $(seq 100); do
+            # The box bears the game window's title.
+            [ "$(xwininfo -root -tree | grep -c '"TUMBALO - ')" -ge 2 ] &&
+                box_seen=1 && break
+            sleep 0.05
+        done
+        [ -n "$box_seen" ] || fail "no message box for the missing level"
+        sleep 0.2
     elif [ "$where" = splash ]; then
         sleep 0.8 # the splash fades in for about a second and a half
         [ "$(root_size)" = "$game_screen" ] || fail "in the splash, the screen is $(root_size)"
