@@ -146,6 +146,8 @@ run_slot() {
         file=$(awk -F ' @@ ' '{print $1}' <<<"$line")
         tests=$(awk -F ' @@ ' '{print $5}' <<<"$line")
         echo "$file" >"$work/slot$slot.planted"
+        # The slot's own copy comes back afterwards: the tree may change while the run goes on.
+        cp "$src/$file" "$work/slot$slot.original"
         python3 - "$src/$file" "$line" <<'EOF' || { echo "$n ERROR apply" >>"$results"; continue; }
 import sys
 path, line = sys.argv[1], sys.argv[2]
@@ -172,7 +174,7 @@ EOF
                 result=CAUGHT
             fi
         fi
-        cp "$root/$file" "$src/$file"
+        cp "$work/slot$slot.original" "$src/$file"
         touch "$src/$file"
         rm -f "$work/slot$slot.planted"
         echo "$n $result" >>"$results"
