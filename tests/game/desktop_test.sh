@@ -34,14 +34,16 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # The time a quit signal may take: 200 ms for the program as players get it; a sanitized build
 # (the leak check at exit alone takes about 100 ms) gets three times as long.
 signal_limit_ms=200
+sanitized=
 case "$(ldd "$game" 2>/dev/null || true)" in
-*libasan* | *libtsan*) signal_limit_ms=600 ;;
+*libasan* | *libtsan*) signal_limit_ms=600 sanitized=1 ;;
 esac
 
 work=$(mktemp -d)
 pid= xvfb_pid= other_pid= wm_pid=
 stop() { [ -n "$1" ] && kill "$1" 2>/dev/null || true; }
 cleanup() {
+    [ -n "$pid" ] && kill -s KILL -- "-$pid" 2>/dev/null || true
     stop "$pid"
     stop "$other_pid"
     stop "$wm_pid"
@@ -95,7 +97,8 @@ folder=$work # the program folder the game starts from
 
 window=
 start_game() {
-    (cd "$folder" && exec ./tumbalo) &
+    # A session of its own: a failed test can end the game with whatever it started.
+    (cd "$folder" && exec setsid ./tumbalo) &
     pid=$!
     window=
     for _ in $(seq 100); do
@@ -155,7 +158,7 @@ signal_and_wait() {
     local signal=$1 limit=$2 t0 t1 code=0
     (
         sleep 3
-        kill -s KILL "$pid"
+        kill -s KILL -- "-$pid"
     ) >/dev/null 2>&1 &
     local watchdog=$!
     t0=$(date +%s%N)
@@ -183,10 +186,13 @@ click_at() {
     xdotool mouseup 1
 }
 
-wait_menu() {
+# Waits until the game shows the piece of a picture given as: the picture's name in gfx/, the
+# piece's x, y, width and height in it, and where it lies on the screen.
+wait_screen() {
+    local what=$1
+    shift
     # Away from the buttons, so they are drawn at rest.
     xdotool mousemove $((left + 620)) $((top + 20))
-    # The menu picture with its buttons at rest: menu.jpg (0, 0)-(256, 128) at (198, 302).
     for try in $(seq 60); do
         rm -f "$folder/screenshot.jpg"
         xdotool keydown F12
@@ -194,11 +200,14 @@ wait_menu() {
         xdotool keyup F12
         sleep 0.15
         [ -f "$folder/screenshot.jpg" ] &&
-            "$probe" match "$folder/screenshot.jpg" "$program_dir/gfx/menu.jpg" \
-                0 0 256 128 198 302 >/dev/null && return 0
+            "$probe" match "$folder/screenshot.jpg" "$program_dir/gfx/$1" "${@:2}" >/dev/null &&
+            return 0
     done
-    fail "menu not seen"
+    fail "$what not seen"
 }
+
+# The menu picture with its buttons at rest: menu.jpg (0, 0)-(256, 128) at (198, 302).
+wait_menu() { wait_screen menu menu.jpg 0 0 256 128 198 302; }
 
 # Quit signals, a row per case: signal, where the game is when it comes.
 signal_cases=(
@@ -221,6 +230,12 @@ left=$(((${game_screen%x*} - 640) / 2))
 top=$(((${game_screen#*x} - 480) / 2))
 for row in "${signal_cases[@]}"; do
     read -r signal where <<<"$row"
+    # SDL shows a message box from a child process it forks; in a child forked from a threaded
+    # program the sanitizers' run-time hangs, before the box shows or at its end.
+    if [ "$where" = box ] && [ -n "$sanitized" ]; then
+        echo "box: not in a sanitized build"
+        continue
+    fi
     folder=$work
     [ "$where" = box ] && folder=$no_levels
     start_game
@@ -255,7 +270,8 @@ for row in "${signal_cases[@]}"; do
         # Menu, mode select (after its fade-in), the puzzle mode: the missing level's box.
         wait_menu
         click_at 326 318
-        sleep 1.5
+        # The mode buttons: select.jpg (0, 0)-(158, 111) at (20, 65).
+        wait_screen "mode select" select.jpg 0 0 158 111 20 65
         click_at 397 324
         box_seen=
         for _ in $(seq 100); do
